@@ -1,0 +1,270 @@
+#include "pages/ui/page_builder.h"
+
+#include "app/numbers.h"
+#include "app/utils.h"
+#include "pages/ui/controls.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kModeTag = 99;
+constexpr int kControlHeight = 26;
+
+// Forwards focus, clicks and keys of page controls to the item handlers.
+class EventForwarder : public QObject {
+public:
+    EventForwarder(PageEvents* events, QObject* parent)
+        : QObject(parent)
+        , FEvents(events)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!FEvents || !widget)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn: FEvents->itemEnterFocus(widget); break;
+        case QEvent::MouseButtonRelease:
+            if (widget->property("TableBox").toBool())
+                FEvents->itemClick(widget);
+            break;
+        case QEvent::KeyPress:
+            if (widget->objectName() == QLatin1String("eName"))
+                return FEvents->itemKeyDown(widget, static_cast<QKeyEvent*>(event));
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    PageEvents* FEvents;
+};
+
+void SetTag(QObject* control, int tag) { control->setProperty("Tag", tag); }
+
+template <typename T>
+T* MakeControl(QWidget* parent, const QString& name, int tag, QRect geometry, EventForwarder* forwarder)
+{
+    auto* control = new T(parent);
+    control->setObjectName(name);
+    SetTag(control, tag);
+    control->setGeometry(geometry);
+    if (forwarder)
+        control->installEventFilter(forwarder);
+    control->show();
+    return control;
+}
+
+QLabel* MakeCaption(QWidget* parent, const QString& name, int tag, QRect geometry, const QString& text)
+{
+    auto* label = MakeControl<QLabel>(parent, name, tag, geometry, nullptr);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSize(12);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setText(text);
+    return label;
+}
+
+ListCombo* MakeList(QWidget* parent, const QString& name, int tag, QRect geometry, const QStringList& options,
+                    const PageBuildContext& ctx, EventForwarder* forwarder)
+{
+    auto* list = MakeControl<ListCombo>(parent, name, tag, geometry, forwarder);
+    list->addItems(options);
+    // A new list shows its default entry; its handler is bound afterwards, so
+    // building a page runs no rule before the link pass.
+    list->setCurrentIndex(options.isEmpty() ? -1 : FindDefaultIndex(options));
+    if (ctx.events)
+        QObject::connect(list, &ListCombo::ItemChanged, list, [events = ctx.events](ListCombo* self) { events->itemChange(self); });
+    return list;
+}
+
+int CustomBound(const QString& text, bool tenths)
+{
+    if (tenths) {
+        bool ok = false;
+        const int v = text.trimmed().toInt(&ok);
+        return ok ? v : 0;
+    }
+    return static_cast<int>(esc::ParseDecimal(text).value_or(0));
+}
+
+void MakeNumberBox(QWidget* parent, int n, const ITEM& item, int x0, int y, bool chinese, EventForwarder* forwarder)
+{
+    auto* box = MakeControl<NumberBox>(parent, ControlName("eItem", n), n, QRect(x0 + 292, y, 78, kControlHeight), forwarder);
+    QFont font = box->font();
+    font.setPointSize(10);
+    box->setFont(font);
+    const bool tenths = item.mode == 2;
+    box->setDecimals(tenths ? 1 : 0);
+    box->setSingleStep(tenths ? 0.1 : 1);
+    const double min = tenths ? CustomBound(item.mincustom, true) / 10.0 : esc::ParseDecimal(item.mincustom).value_or(0);
+    const double max = tenths ? CustomBound(item.maxcustom, true) / 10.0 : esc::ParseDecimal(item.maxcustom).value_or(0);
+    box->setRange(min, std::max(min, max));
+    box->setValue(min);
+    const QString unit = chinese ? item.cunit : item.eunit;
+    if (!unit.isEmpty())
+        box->setSuffix(u' ' + unit);
+    box->setEnabled(false);
+}
+
+std::vector<uint8_t> InitialTable(const ITEM& item, int n, const PageBuildContext& ctx)
+{
+    if (item.mode != 3 && item.mode != 9)
+        return DefaultTable(item.mode);
+    const auto linked = [&](const QString& link, int fallback) -> std::optional<int> {
+        bool ok = true;
+        const int index = link.isEmpty() ? fallback : link.trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        const auto* list = FindControl<ListCombo>(ctx.root, ControlName("cbItem", index));
+        return list ? RpmOfEntry(list->currentText()) : std::nullopt;
+    };
+    // Without both ends of the speed range there is nothing to spread the
+    // points over; the table then starts flat at zero until the device's
+    // own table replaces it.
+    const auto lo = linked(item.minlink, n - 2);
+    const auto hi = linked(item.maxlink, n - 1);
+    return SpeedTable(lo.value_or(0), hi.value_or(lo.value_or(0)));
+}
+
+void MakeItemControls(QWidget* parent, int n, const PlannedRow& row, const PageBuildContext& ctx, EventForwarder* forwarder)
+{
+    const ITEM& item = ctx.model->items[static_cast<std::size_t>(n)];
+    const int x0 = row.x0;
+    const int y = row.Y();
+    MakeCaption(parent, ControlName("lItem", n), n, QRect(x0, y + 3, 170, kControlHeight), ctx.chinese ? item.cname : item.ename);
+
+    const int mode = item.mode;
+    if (HasList(mode)) {
+        const int width = (mode == 1 || mode == 2) ? 120 : 200;
+        MakeList(parent, ControlName("cbItem", n), n, QRect(x0 + 170, y, width, kControlHeight), ItemOptions(item, ctx.chinese), ctx, forwarder);
+    }
+    if (mode == 1 || mode == 2) {
+        MakeNumberBox(parent, n, item, x0, y, ctx.chinese, forwarder);
+    } else if (IsTableMode(mode)) {
+        auto* box = MakeControl<QLineEdit>(parent, ControlName("eItem", n), n, QRect(x0 + 290, y, 80, kControlHeight), forwarder);
+        box->setReadOnly(true);
+        box->setProperty("TableBox", true);
+        const std::vector<uint8_t> table = InitialTable(item, n, ctx);
+        box->setText(QString::fromLatin1(BytesToHex(table)));
+        box->hide();
+    } else if (mode == 5 || mode == 6) {
+        auto* bar = MakeControl<TrackBar>(parent, ControlName("eItem", n), n, QRect(x0 + 170, y, 150, kControlHeight), forwarder);
+        auto* value = MakeControl<QLabel>(parent, ControlName("leItem", n), n, QRect(x0 + 320, y, 50, kControlHeight), nullptr);
+        value->setAlignment(Qt::AlignCenter);
+        // A list that does not read as numbers leaves the bar at 0..0.
+        const TrackRange range = PlanTrackBar(item, ItemOptions(item, ctx.chinese)).value_or(TrackRange{0, 0, 1, 0});
+        bar->SetStep(range.step);
+        bar->SetRange(range.min, range.max);
+        bar->SetValue(range.value);
+        value->setText(esc::FormatFixed(bar->Value(), 0));
+        if (ctx.events)
+            QObject::connect(bar, &TrackBar::ValueChanged, bar, [events = ctx.events](TrackBar* self) { events->itemChange(self); });
+    } else if (mode == 10) {
+        auto* display = MakeControl<QLineEdit>(parent, ControlName("eItem", n), n, QRect(x0 + 170, y, 200, kControlHeight), forwarder);
+        display->setReadOnly(true);
+        display->setText(DisplayText(item, n, ctx.display));
+    }
+}
+
+void MakeModeRow(QWidget* parent, const PlannedRow& row, const PageBuildContext& ctx, EventForwarder* forwarder)
+{
+    const int x0 = row.x0;
+    const int y = row.Y();
+    MakeCaption(parent, QStringLiteral("lMode"), kModeTag, QRect(x0, y + 3, 90, kControlHeight), ctx.modeCaption);
+    const SITE& site = ctx.model->site;
+    QStringList modes;
+    try {
+        modes = ExpandValueList(ctx.chinese ? site.cvalue : site.evalue);
+    } catch (const ConversionError&) {
+    }
+    MakeList(parent, QStringLiteral("cbMode"), kModeTag, QRect(x0 + 100, y, 120, kControlHeight), modes, ctx, forwarder);
+    auto* name = MakeControl<QLineEdit>(parent, QStringLiteral("eName"), kModeTag, QRect(x0 + 230, y, 140, kControlHeight), forwarder);
+    name->setMaxLength(15);
+}
+
+} // namespace
+
+QString ControlName(const char* prefix, int index) { return QLatin1String(prefix) + QString::number(index); }
+
+int ControlTag(const QObject* control)
+{
+    bool ok = false;
+    const int tag = control ? control->property("Tag").toInt(&ok) : -1;
+    return ok ? tag : -1;
+}
+
+QStringList ItemOptions(const ITEM& item, bool chinese)
+{
+    try {
+        return ExpandValueList(chinese ? item.cvalue : item.evalue);
+    } catch (const ConversionError&) {
+        return {};
+    }
+}
+
+void BuildPageControls(QWidget* page, int L, const PageBuildContext& ctx, bool& modeRowMade)
+{
+    auto* forwarder = new EventForwarder(ctx.events, page);
+    const PagePlan plan = PlanPage(*ctx.model, L, modeRowMade);
+    std::vector<QGroupBox*> boxes;
+    for (const PlannedBox& b : plan.boxes) {
+        auto* box = new QGroupBox(QStringLiteral("v"), page);
+        QFont font(QStringLiteral("Wingdings"));
+        box->setFont(font);
+        box->setGeometry(kGroupBoxX, b.y, kGroupBoxWidth, b.height);
+        box->show();
+        boxes.push_back(box);
+    }
+    for (const PlannedRow& row : plan.rows) {
+        QWidget* parent = row.box >= 0 ? boxes[static_cast<std::size_t>(row.box)] : page;
+        if (row.item < 0)
+            MakeModeRow(parent, row, ctx, forwarder);
+        else
+            MakeItemControls(parent, row.item, row, ctx, forwarder);
+    }
+}
+
+void RunLinkPass(const QWidget* root, const VERSION& model, PageEvents* events)
+{
+    if (!events)
+        return;
+    for (int L = 0; L < model.tabcount; ++L) {
+        for (const int n : GroupItems(model.tabs[static_cast<std::size_t>(L)].group, model.itemcount)) {
+            const QString& link = model.items[static_cast<std::size_t>(n)].link;
+            if (link == QStringLiteral("0") || link.isEmpty())
+                continue;
+            auto* list = FindControl<ListCombo>(root, ControlName("cbItem", n));
+            if (list && list->isEnabled())
+                events->itemChange(list);
+        }
+    }
+}
+
+void EnableParameterControls(const QWidget* root, const VERSION& model, bool enable)
+{
+    for (int L = 0; L < model.tabcount; ++L) {
+        for (const int n : GroupItems(model.tabs[static_cast<std::size_t>(L)].group, model.itemcount)) {
+            const int mode = model.items[static_cast<std::size_t>(n)].mode;
+            if (!HasList(mode))
+                continue;
+            if (auto* list = FindControl<QWidget>(root, ControlName("cbItem", n)))
+                list->setEnabled(enable);
+            if (mode == 1 || mode == 2 || IsTableMode(mode)) {
+                if (auto* editor = FindControl<QWidget>(root, ControlName("eItem", n)))
+                    editor->setEnabled(enable);
+            }
+        }
+    }
+}
