@@ -70,9 +70,12 @@ std::vector<TextAssignment> SharedTextAssignments(const IniDocument& ini, bool c
 TextAssignment ConnectButtonAssignment(const IniDocument& ini, bool chinese, bool autoConnect);
 
 // All of the above in LoadLanguage's order (box captions, title + prefixed,
-// shared, connect button). Label1 is overwritten afterwards by the checked
-// device item's caption (DeviceLabelSource in language_settings.h).
-std::vector<TextAssignment> AllWindowTextAssignments(const IniDocument& ini, bool chinese, bool autoConnect,
+// shared, connect button). The box captions are read before the language is
+// chosen: `boxCaptionsChinese` is whether Chinese1 was checked at that point
+// (false on the very first run). Label1 is overwritten afterwards by the
+// checked device item's caption (DeviceLabelSource in language_settings.h).
+std::vector<TextAssignment> AllWindowTextAssignments(const IniDocument& ini, bool boxCaptionsChinese,
+                                                     bool chinese, bool autoConnect,
                                                      const QString& softwareVersion,
                                                      const QString& databaseVersion);
 
