@@ -1,14 +1,236 @@
 #include "app/ui/tfrm_interface.h"
 
+#include "app/device_notifier.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/event_waiter.h"
+#include "app/ui/info_dialog.h"
+#include "app/ui/lamp.h"
+#include "app/ui/progress_dialog.h"
+#include "app/ui/shell_widgets.h"
+#include "app/ui/window_layout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTextBrowser>
+#include <QThreadPool>
+#include <QTimer>
+#include <exception>
+
 TfrmInterface* frmInterface = nullptr;
 
-TfrmInterface::TfrmInterface(QWidget* parent)
-    : QMainWindow(parent)
-    , FState(std::make_unique<AppState>())
+namespace {
+
+QString WithTrailingSlash(QString folder)
 {
-    setObjectName(QStringLiteral("frmInterface"));
-    resize(1280, 800);
-    FState->ApplyStartValues();
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    folder = QDir::fromNativeSeparators(folder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
-TfrmInterface::~TfrmInterface() = default;
+} // namespace
+
+TfrmInterface::TfrmInterface(ShellOptions options, QWidget* parent)
+    : QMainWindow(parent)
+    , FState(std::make_unique<AppState>())
+    , FProgramFolder(WithTrailingSlash(options.programFolder))
+    , FWaiter(options.waiter ? std::move(options.waiter) : std::make_shared<EventWaiter>())
+    , FDialogs(options.dialogs ? std::move(options.dialogs) : std::make_shared<QtDialogs>())
+    , FNotifierFactory(std::move(options.notifierFactory))
+{
+    setObjectName(QStringLiteral("frmInterface"));
+    BuildWindow();
+    WireEvents();
+    resize(1280, 800);
+    setMinimumSize(1100, 700);
+    // Designed enabled: ticks do nothing while no device is listed.
+    if (options.startTimer)
+        FTimer1->start();
+    FormCreate();
+}
+
+TfrmInterface::~TfrmInterface()
+{
+    FClosing = true;
+    FTimer1->stop();
+    FormDestroy();
+    // A definition load still running reads the ini and identity snapshots
+    // it was given; wait for it so nothing outlives the window's state.
+    FLoaderPool->waitForDone();
+    if (frmInterface == this)
+        frmInterface = nullptr;
+}
+
+void TfrmInterface::BuildWindow()
+{
+    BuildMenus(*this);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Layout1"));
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(BuildSideBar(central));
+    FPanel3 = BuildPageArea(central);
+    row->addWidget(FPanel3, 1);
+    FPanel6 = BuildHelpPanel(central);
+    FPanel6->hide();
+    row->addWidget(FPanel6);
+    FPanel5 = BuildProgressPanel(central);
+    setCentralWidget(central);
+    central->installEventFilter(this);
+
+    FLoaderPool = new QThreadPool(this);
+    FLoaderPool->setMaxThreadCount(1);
+
+    FTimer1 = new QTimer(this);
+    FTimer1->setObjectName(QStringLiteral("Timer1"));
+    FTimer1->setInterval(100);
+
+    FListBox1 = findChild<SideBarList*>(QStringLiteral("ListBox1"));
+    FListBox2 = findChild<SideBarList*>(QStringLiteral("ListBox2"));
+    FPanel2 = findChild<CalloutPanel*>(QStringLiteral("Panel2"));
+    FWeb = findChild<QTextBrowser*>(QStringLiteral("web"));
+    FVersion1 = findChild<QMenu*>(QStringLiteral("Version1"));
+    FCircle1 = findChild<Lamp*>(QStringLiteral("Circle1"));
+    FCircle2 = findChild<Lamp*>(QStringLiteral("Circle2"));
+}
+
+void TfrmInterface::RunHandler(const std::function<void()>& handler)
+{
+    // An error that leaves a handler is shown and the program carries on.
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        FDialogs->ShowError(this, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        FDialogs->ShowError(this, QString());
+    }
+}
+
+void TfrmInterface::WireEvents()
+{
+    connect(FTimer1, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
+    for (int number = 1; number <= 11; ++number) {
+        SideBarItem* entry = ListBoxItem(number);
+        connect(entry, &SideBarItem::Clicked, this, [this](SideBarItem* clicked) {
+            RunHandler([this, clicked] {
+                if (auto* list = qobject_cast<SideBarList*>(clicked->parentWidget()))
+                    list->SetItemIndex(list->IndexOf(clicked));
+                ListBoxItemClick(clicked);
+            });
+        });
+    }
+    const auto onTrigger = [this](const char* name, auto handler) {
+        QAction* item = MenuItem(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    };
+    onTrigger("ESCSpeedController1", &TfrmInterface::ESCSpeedController1Click);
+    onTrigger("MotorChecker1", &TfrmInterface::MotorChecker1Click);
+    onTrigger("LCDProgramCard1", &TfrmInterface::LCDProgramCard1Click);
+    onTrigger("Exit1", &TfrmInterface::Exit1Click);
+    for (const char* name : {"English1", "Chinese1"}) {
+        QAction* item = MenuItem(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });
+    }
+}
+
+QAction* TfrmInterface::MenuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+bool TfrmInterface::IsChecked(const QString& menuItem) const
+{
+    const QAction* item = MenuItem(menuItem);
+    return item && item->isChecked();
+}
+
+SideBarItem* TfrmInterface::ListBoxItem(int number) const
+{
+    return findChild<SideBarItem*>(QStringLiteral("ListBoxItem%1").arg(number));
+}
+
+QWidget* TfrmInterface::Page(int number) const
+{
+    return FPanel3->findChild<QWidget*>(QStringLiteral("tabLayout%1").arg(number), Qt::FindDirectChildrenOnly);
+}
+
+QWidget* TfrmInterface::ReplaceParameterPage(int number)
+{
+    if (number < 2 || number > 7)
+        return nullptr;
+    delete Page(number);
+    QWidget* page = MakePage(FPanel3, number);
+    static_cast<QGridLayout*>(FPanel3->layout())->addWidget(page, 0, 0);
+    return page;
+}
+
+void TfrmInterface::MoveWeb(int left)
+{
+    FWebLeft = left;
+    // Our help panel has its own place in the layout: "in view" lays the
+    // browser over the callout, anything else parks it.
+    const bool inView = left < 1800;
+    FWeb->setVisible(inView);
+    if (inView)
+        FWeb->raise();
+}
+
+void TfrmInterface::StopLamps()
+{
+    FCircle1->StopAnimation();
+    FCircle2->StopAnimation();
+    FCircle1->SetColorText(QString::fromLatin1(Lamp::kDark));
+    FCircle2->SetColorText(QString::fromLatin1(Lamp::kDark));
+}
+
+void TfrmInterface::Exit1Click()
+{
+    close();
+}
+
+void TfrmInterface::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RunHandler([this] { FormActivate(); });
+}
+
+void TfrmInterface::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Without a window manager the window may never become active; the
+    // first activation's work must happen all the same.
+    if (!FActivationQueued) {
+        FActivationQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!FHidListCreated)
+                RunHandler([this] { FormActivate(); });
+        });
+    }
+}
+
+void TfrmInterface::closeEvent(QCloseEvent* event)
+{
+    // Device loops treat a closing window as a lost device; the window itself
+    // is destroyed only after the outermost handler has returned.
+    FClosing = true;
+    FTimer1->stop();
+    QMainWindow::closeEvent(event);
+}
+
+bool TfrmInterface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize && FPanel5) {
+        const QSize area = centralWidget()->size();
+        FPanel5->move((area.width() - FPanel5->width()) / 2, (area.height() - FPanel5->height()) / 2);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

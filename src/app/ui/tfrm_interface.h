@@ -1,23 +1,205 @@
 #pragma once
 
+#include "app/ui/info_dialog.h"
+#include "app/ui/progress_dialog.h"
 #include "core/app_state.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
-// The main window: owns the program's shared state and every control of the
-// side bar, menus, pages and bottom panel.
+class CalloutPanel;
+class Dialogs;
+class DeviceNotifier;
+class Lamp;
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QThreadPool;
+struct ModelPictures;
+struct TextAssignment;
+class QTextBrowser;
+class QTimer;
+class SideBarItem;
+class SideBarList;
+class Waiter;
+
+// What the main window is given instead of finding it itself, so tests can
+// point it at a temporary folder and answer its waits and dialogs.
+struct ShellOptions {
+    // The folder beside the program ("lang.ini", "config.dat", "help/" ...),
+    // with or without a trailing "/"; empty: the running executable's folder.
+    QString programFolder;
+    std::shared_ptr<Waiter> waiter;   // null: waits that run the event loop
+    std::shared_ptr<Dialogs> dialogs; // null: the real dialogs
+    // Makes the device-change notifier at the first activation; null: the
+    // udev notifier. A factory returning null means "no notifications".
+    std::function<std::unique_ptr<DeviceNotifier>()> notifierFactory;
+    // Start Timer1 with the window (off in tests that tick it by hand).
+    bool startTimer = true;
+};
+
+// The main window: owns the program's shared state, the controls of the
+// side bar, menus, pages and connection bar, and wires their events. Each
+// subsystem's handlers live in their own files as methods of this class.
 class TfrmInterface : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmInterface(QWidget* parent = nullptr);
+    explicit TfrmInterface(ShellOptions options = {}, QWidget* parent = nullptr);
     ~TfrmInterface() override;
 
     AppState& State() { return *FState; }
+    const AppState& State() const { return *FState; }
+    // With a trailing "/".
+    const QString& ProgramFolder() const { return FProgramFolder; }
+    Waiter& GetWaiter() { return *FWaiter; }
+    Dialogs& GetDialogs() { return *FDialogs; }
+
+    // A control or menu item by its object name; null when there is none.
+    // The window's own controls come first, before those of its dialogs.
+    template <typename T>
+    T* Control(const QString& name) const
+    {
+        if (QWidget* central = centralWidget())
+            if (T* found = central->findChild<T*>(name))
+                return found;
+        return findChild<T*>(name);
+    }
+    QAction* MenuItem(const QString& name) const;
+    bool IsChecked(const QString& menuItem) const;
+    SideBarItem* ListBoxItem(int number) const; // ListBoxItem1..11
+    QWidget* Page(int number) const;            // tabLayout1..13
+    // Replaces a parameter page (tabLayout2..7) by a new empty one of the
+    // same name in the page cell, hidden; the old one goes with its controls.
+    QWidget* ReplaceParameterPage(int number);
+
+    // --- life cycle ---
+    void FormCreate();
+    void FormActivate();
+    // Writes the language choice and the calculator fields back to
+    // "lang.ini"; runs once (also from the destructor when nobody called it).
+    void FormDestroy();
+    bool IsClosing() const { return FClosing; }
+
+    // --- shell services ---
+    bool IsChinese() const;
+    // The text of a role in the current language from section "common".
+    QString LangText(const QString& key, const QString& def) const;
+    void ShowInfo(const QString& text, int mode);
+    void Delay(uint32_t ms);
+    void ResetConnectionState();
+    // Loads a picture named relative to the program folder; an empty path or
+    // a missing file changes nothing. False when a file exists but does not
+    // decode (the control keeps its picture).
+    bool LoadImageFile(QLabel* picture, const QString& path);
+    static void SelectDefaultItem(QComboBox* box);
+    // The progress window of the device operation that runs.
+    TfrmProgress* ShowProgress(const QString& text, int maximum);
+    void CloseProgress();
+    TfrmInfo* InfoForm() const { return FInfoForm; }
+    TfrmProgress* ProgressForm() const { return FProgressForm; }
+    // The help browser's place: 563 lays it over the help panel, 1800 parks
+    // it out of view.
+    void MoveWeb(int left);
+    int WebLeft() const { return FWebLeft; }
+
+    // --- language ---
+    void LoadLanguage();
+
+    // --- side bar, menus, timer, notifications ---
+    void ListBoxItemClick(SideBarItem* entry);
+    void GovernorSetup();
+    void VersionClick(QAction* item);
+    void ESCSpeedController1Click();
+    void MotorChecker1Click();
+    void LCDProgramCard1Click();
+    void Exit1Click();
+    void Timer1Timer();
+    QTimer* Timer1() const { return FTimer1; }
+
+    // --- the model definition worker ---
+    // Clears FDefinitionsLoaded and loads the identified device's model in
+    // the background; the newest load's result is applied on this thread.
+    void StartDefinitionsLoad();
+    // Waits, letting events run, until FDefinitionsLoaded is set or the
+    // window closes; true when the definitions are there.
+    bool WaitForDefinitions();
+
+    // --- operations of later subsystems (hooks in later_hooks.cpp) ---
+    void HidCtlDeviceArrival();
+    void HidCtlDeviceRemove();
+    void PollConnection();
+    void ChannelPresencePoll();
+    void btnScanClick();
+    void LoadDefinitions(const QString& section);
+    void BuildParameterPages();
+    void SelectSettingsDatabase();
+    void ShowHelp(int tag);
+    void RecalcSpeedCalculator();
+    void GetXMLDBVersion();
+
+    // Members of the shell.
+    bool FDeviceTypeChanged = false;
+    bool FNotifyRegistered = false;
+    bool FHidListCreated = false; // the device list exists from the first activation
+    bool FCalculatorLoaded = false; // the calculator fields came from "lang.ini"
+    int32_t FMaxERpm = 0;
+    float FGearRatio = 0;
+    int32_t FPoles = 0;
+    int32_t FMaxRotorRpm = 0;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Heap-held: the settings image alone is 32 KiB.
+    void BuildWindow();
+    void WireEvents();
+    void RegisterDevice();
+    void DeviceTypeClick(QAction* item, int type);
+    void ApplyDefinitionsResult(quint64 generation, bool loaded, const VERSION& model, const ModelPictures& pictures);
+    void ApplyTexts(const std::vector<TextAssignment>& texts);
+    void SetItemVisible(const QString& name, bool visible);
+    void StopLamps();
+    void RunHandler(const std::function<void()>& handler);
+
     std::unique_ptr<AppState> FState;
+    QString FProgramFolder;
+    std::shared_ptr<Waiter> FWaiter;
+    std::shared_ptr<Dialogs> FDialogs;
+    std::function<std::unique_ptr<DeviceNotifier>()> FNotifierFactory;
+    std::unique_ptr<DeviceNotifier> FNotifier;
+
+    QTimer* FTimer1 = nullptr;
+    SideBarList* FListBox1 = nullptr;
+    SideBarList* FListBox2 = nullptr;
+    QWidget* FPanel3 = nullptr;
+    QWidget* FPanel5 = nullptr;
+    QWidget* FPanel6 = nullptr;
+    CalloutPanel* FPanel2 = nullptr;
+    QTextBrowser* FWeb = nullptr;
+    QMenu* FVersion1 = nullptr;
+    Lamp* FCircle1 = nullptr;
+    Lamp* FCircle2 = nullptr;
+    QPointer<TfrmInfo> FInfoForm;
+    QPointer<TfrmProgress> FProgressForm;
+    int FWebLeft = 1800;
+
+    quint64 FLoadGeneration = 0;
+    QThreadPool* FLoaderPool = nullptr; // the model definition worker
+
+    bool FCreated = false;
+    bool FDestroyed = false;
+    bool FClosing = false;
+    bool FActivationQueued = false;
 };
 
 // The one main window, set by the program entry.

@@ -1,0 +1,32 @@
+#include "app/ui/program_entry.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <exception>
+
+bool StartDetached(const QString& program)
+{
+    return QProcess::startDetached(program, {});
+}
+
+int RunProgram(QApplication& app, ShellOptions options, const ProcessLauncher& launch)
+{
+    try {
+        auto window = std::make_unique<TfrmInterface>(std::move(options));
+        frmInterface = window.get();
+        window->show();
+        app.exec();
+        // The window writes "lang.ini" back as it goes; a restarted program
+        // must find that done before it reads the file.
+        frmInterface = nullptr;
+        window.reset();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QString(), QString());
+    }
+    if (RestartRequested && launch)
+        launch(QCoreApplication::applicationFilePath()); // a failure to start is ignored
+    return 0;
+}

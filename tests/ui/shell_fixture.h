@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/device_notifier.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/tfrm_interface.h"
+#include "link/clock.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Virtual time: a delay advances the clock at once; waits let queued events
+// run without sleeping.
+class FakeClock : public Clock {
+public:
+    uint32_t TickCount() const override { return now; }
+    uint32_t now = 0;
+};
+
+class FakeWaiter : public Waiter {
+public:
+    void Pump() override { QCoreApplication::processEvents(); }
+    void Delay(uint32_t ms) override
+    {
+        delays.push_back(ms);
+        clock.now += ms;
+        Pump();
+    }
+    bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) override
+    {
+        const uint32_t start = clock.now;
+        while (!done()) {
+            if (clock.now - start >= timeoutMs)
+                return done();
+            Pump();
+            clock.now += 1;
+        }
+        return true;
+    }
+    Clock& GetClock() override { return clock; }
+
+    FakeClock clock;
+    std::vector<uint32_t> delays;
+};
+
+// Answers every dialog without showing it and remembers what was asked.
+class FakeDialogs : public Dialogs {
+public:
+    int ExecModal(QDialog& dialog) override
+    {
+        modal.push_back(&dialog);
+        modalTexts.push_back(dialog.windowTitle());
+        return QDialog::Accepted;
+    }
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
+                                        QMessageBox::StandardButtons) override
+    {
+        messages.push_back({caption, text});
+        return QMessageBox::Ok;
+    }
+    void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
+    QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return openName; }
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveName; }
+
+    std::vector<QDialog*> modal;
+    std::vector<QString> modalTexts;
+    std::vector<std::pair<QString, QString>> messages;
+    std::vector<QString> errors;
+    QString openName, saveName;
+};
+
+// A temporary program folder and a main window over it, with fake waits and
+// dialogs and no device notifications.
+class ShellTest : public ::testing::Test {
+protected:
+    void WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray ReadFile(const QString& name) const
+    {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void WriteLangIni(const QString& text) { WriteFile(QStringLiteral("lang.ini"), text.toUtf8()); }
+
+    TfrmInterface& MakeWindow()
+    {
+        ShellOptions options;
+        options.programFolder = dir.path();
+        options.waiter = waiter;
+        options.dialogs = dialogs;
+        options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
+        options.startTimer = false;
+        window = std::make_unique<TfrmInterface>(std::move(options));
+        return *window;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FakeWaiter> waiter = std::make_shared<FakeWaiter>();
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::unique_ptr<TfrmInterface> window;
+};
