@@ -1,0 +1,228 @@
+#include "shell_fixture.h"
+
+#include "app/ini_document.h"
+#include "app/ui/program_entry.h"
+#include "app/ui/shell_widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDevice>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+// Base64 of {"Data": [on, on, on, on, "button", off, off, off, off, on, "OFF"]}.
+const char* const kConfigSomeOn =
+    "eyJEYXRhIjogW3sib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIH"
+    "sib24tb2ZmIjogImJ1dHRvbiJ9LCB7Im9uLW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib2ZmIn0sIHsib24tb2ZmIjogIm9mZiJ9LCB7Im9u"
+    "LW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib24ifSwgeyJvbi1vZmYiOiAiT0ZGIn1dfQ==";
+// Base64 of {"Data":[{"x":1}]}: an element without "on-off".
+const char* const kConfigNoOnOff = "eyJEYXRhIjpbeyJ4IjoxfV19";
+
+class ShellLifeCycleTest : public ShellTest {
+protected:
+    bool MenuShown(const char* name) { return window->MenuItem(QString::fromLatin1(name))->isVisible(); }
+    bool WidgetShown(const char* name) { return !window->Control<QWidget>(QString::fromLatin1(name))->isHidden(); }
+};
+
+TEST_F(ShellLifeCycleTest, WithoutConfigTheDefaultDeviceMenuStands)
+{
+    TfrmInterface& w = MakeWindow();
+    w.FormActivate();
+    EXPECT_FALSE(w.State().FConfigPending);
+    EXPECT_TRUE(MenuShown("ESCSpeedController1"));
+    EXPECT_TRUE(MenuShown("LCDProgramCard1"));
+    EXPECT_FALSE(MenuShown("MotorChecker1"));
+    EXPECT_TRUE(w.Control<QMenu>(QStringLiteral("Version1"))->menuAction()->isVisible());
+    for (const char* box : {"RELAYBOX1", "RELAYBOX2", "RELAYBOX3", "RELAYBOX4", "RELAYBOX5"})
+        EXPECT_FALSE(MenuShown(box)) << box;
+    for (const char* widget : {"lbColor", "cbRed", "cbGreen", "cbBlue", "lbRotation", "rbCW", "rbCCW"})
+        EXPECT_FALSE(WidgetShown(widget)) << widget;
+}
+
+TEST_F(ShellLifeCycleTest, ConfigFileSwitchesTakeEffectAtTheFirstActivation)
+{
+    WriteFile(QStringLiteral("config.dat"), kConfigSomeOn);
+    TfrmInterface& w = MakeWindow();
+    // Created: the file is not read before the window is activated.
+    EXPECT_FALSE(MenuShown("MotorChecker1"));
+    EXPECT_TRUE(w.State().FConfigPending);
+
+    w.FormActivate();
+    EXPECT_FALSE(w.State().FConfigPending);
+    EXPECT_TRUE(MenuShown("MotorChecker1"));
+    EXPECT_TRUE(MenuShown("RELAYBOX1")); // "button" holds the letters "on"
+    EXPECT_FALSE(MenuShown("RELAYBOX2"));
+    for (const char* widget : {"lbColor", "cbRed", "cbGreen", "cbBlue"})
+        EXPECT_TRUE(WidgetShown(widget)) << widget;
+    for (const char* widget : {"lbRotation", "rbCW", "rbCCW"})
+        EXPECT_FALSE(WidgetShown(widget)) << widget; // "OFF" in capitals
+}
+
+TEST_F(ShellLifeCycleTest, BrokenConfigKeepsTheDefaultsAndIsReadAgainLater)
+{
+    WriteFile(QStringLiteral("config.dat"), kConfigNoOnOff);
+    TfrmInterface& w = MakeWindow();
+    w.FormActivate();
+    EXPECT_TRUE(w.State().FConfigPending);
+    EXPECT_EQ(w.State().FFeatureVisible, AppState::kFeatureDefaults);
+    EXPECT_FALSE(MenuShown("MotorChecker1"));
+
+    WriteFile(QStringLiteral("config.dat"), kConfigSomeOn);
+    w.FormActivate();
+    EXPECT_FALSE(w.State().FConfigPending);
+    EXPECT_TRUE(MenuShown("MotorChecker1"));
+}
+
+TEST_F(ShellLifeCycleTest, FailedNotificationSetUpIsReportedAndStartUpGoesOn)
+{
+    WriteFile(QStringLiteral("config.dat"), kConfigSomeOn);
+    ShellOptions options;
+    options.programFolder = dir.path();
+    options.waiter = waiter;
+    options.dialogs = dialogs;
+    options.startTimer = false;
+    options.notifierFactory = [] {
+        return std::make_unique<DeviceNotifier>([](QString* error) {
+            *error = QStringLiteral("no monitor");
+            return std::unique_ptr<DeviceEventSource>();
+        });
+    };
+    window = std::make_unique<TfrmInterface>(std::move(options));
+    window->FormActivate();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].first, QStringLiteral("错误"));
+    EXPECT_EQ(dialogs->messages[0].second, QStringLiteral("注册USB设备通知失败"));
+    EXPECT_TRUE(window->FNotifyRegistered);
+    EXPECT_TRUE(window->FHidListCreated);
+    EXPECT_TRUE(MenuShown("MotorChecker1")); // "config.dat" was applied all the same
+
+    window->FormActivate(); // later activations do not register again
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+}
+
+TEST_F(ShellLifeCycleTest, ExitWritesLanguageAndCalculatorFieldsAndKeepsOtherLines)
+{
+    WriteFile(QStringLiteral("lang.ini"),
+              "\xEF\xBB\xBF; settings\n[common]\nlang=1\ncacl9=2.9V\nengTitle=My Title\n\n[MODEL A]\nname=A\ndemo=1\n");
+    TfrmInterface& w = MakeWindow();
+    EXPECT_EQ(w.Control<QComboBox>(QStringLiteral("calcTextBox9"))->currentText(), QStringLiteral("2.9V"));
+    w.Control<QLineEdit>(QStringLiteral("calcTextBox1"))->setText(QStringLiteral("2500"));
+    w.Control<CaptionedBox>(QStringLiteral("calcTextBox17"))->SetText(QStringLiteral("80.0%"));
+    w.MenuItem(QStringLiteral("English1"))->trigger();
+    window.reset();
+
+    const QByteArray saved = ReadFile(QStringLiteral("lang.ini"));
+    EXPECT_FALSE(saved.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(saved.contains("engTitle=My Title"));
+    EXPECT_TRUE(saved.contains("[MODEL A]\nname=A\ndemo=1"));
+    const IniDocument ini = IniDocument::FromText(QString::fromUtf8(saved));
+    EXPECT_EQ(ini.ReadString("common", "lang", ""), QStringLiteral("0"));
+    EXPECT_EQ(ini.ReadString("common", "cacl1", ""), QStringLiteral("2500"));
+    EXPECT_EQ(ini.ReadString("common", "cacl9", ""), QStringLiteral("2.9V"));
+    EXPECT_EQ(ini.ReadString("common", "cacl17", ""), QStringLiteral("80.0%")); // the edit part, not the caption
+    EXPECT_EQ(ini.ReadString("common", "cacl16", ""), QStringLiteral("Governor_High"));
+
+    // The next start shows the fields as they were left.
+    TfrmInterface& again = MakeWindow();
+    EXPECT_EQ(again.Control<QLineEdit>(QStringLiteral("calcTextBox1"))->text(), QStringLiteral("2500"));
+    EXPECT_TRUE(again.IsChecked(QStringLiteral("English1")));
+}
+
+TEST_F(ShellLifeCycleTest, ExitFromTheGovernorPageShowsTheFirstPageBeforeSaving)
+{
+    TfrmInterface& w = MakeWindow();
+    w.State().FController = "Quorvane_V4";
+    w.ListBoxItemClick(w.ListBoxItem(4));
+    ASSERT_FALSE(w.Page(11)->isHidden());
+    w.FormDestroy();
+    EXPECT_TRUE(w.Page(11)->isHidden());
+    EXPECT_FALSE(w.Page(1)->isHidden());
+}
+
+TEST_F(ShellLifeCycleTest, ReadOnlyFolderLosesNothing)
+{
+    const QByteArray original = "[common]\r\nlang=1\r\ncacl1=1999\r\n; a remark\r\n";
+    WriteFile(QStringLiteral("lang.ini"), original);
+    TfrmInterface& w = MakeWindow();
+    w.MenuItem(QStringLiteral("English1"))->trigger();
+    const QString file = dir.filePath(QStringLiteral("lang.ini"));
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile probe(dir.filePath(QStringLiteral("probe")));
+    const bool stillWritable = probe.open(QIODevice::WriteOnly);
+    if (stillWritable) {
+        probe.close();
+        probe.remove();
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "permissions do not apply to this user";
+    }
+    window.reset(); // must neither crash nor damage the file
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(ReadFile(QStringLiteral("lang.ini")), original);
+}
+
+TEST_F(ShellLifeCycleTest, UnreadableLanguageFileIsNeverOverwritten)
+{
+    // Not UTF-8: the load fails, so the exit must not replace the file with
+    // what little could be read of it.
+    const QByteArray original = "[common]\nlang=1\nengTitle=\xFF\xFE broken\n";
+    WriteFile(QStringLiteral("lang.ini"), original);
+    MakeWindow().MenuItem(QStringLiteral("English1"))->trigger();
+    window.reset();
+    EXPECT_EQ(ReadFile(QStringLiteral("lang.ini")), original);
+}
+
+TEST_F(ShellLifeCycleTest, RestartStartsOnlyAfterTheLanguageFileIsWritten)
+{
+    WriteLangIni(QStringLiteral("[common]\nlang=1\n"));
+    ShellOptions options;
+    options.programFolder = dir.path();
+    options.waiter = waiter;
+    options.dialogs = dialogs;
+    options.startTimer = false;
+    options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
+    QStringList launched;
+    QByteArray fileAtLaunch;
+    RestartRequested = true;
+    QTimer::singleShot(0, qApp, [] {
+        frmInterface->MenuItem(QStringLiteral("English1"))->trigger();
+        frmInterface->close();
+        QCoreApplication::quit();
+    });
+    const int rc = RunProgram(*qApp, std::move(options), [&](const QString& program) {
+        launched << program;
+        fileAtLaunch = ReadFile(QStringLiteral("lang.ini"));
+        return true;
+    });
+    RestartRequested = false;
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(launched.size(), 1);
+    EXPECT_EQ(launched[0], QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(fileAtLaunch.contains("lang=0"));
+    EXPECT_EQ(frmInterface, nullptr);
+}
+
+TEST_F(ShellLifeCycleTest, DefinitionLoadAppliesOnlyTheNewestResult)
+{
+    WriteLangIni(QStringLiteral("[common]\nlang=1\n[ALPHA]\ntab=2\nitem=3\n[BETA]\ntab=4\nitem=5\n"));
+    TfrmInterface& w = MakeWindow();
+    w.State().FController = "ALPHA";
+    w.StartDefinitionsLoad();
+    EXPECT_FALSE(w.State().FDefinitionsLoaded);
+    w.State().FController = "BETA";
+    w.StartDefinitionsLoad();
+    ASSERT_TRUE(w.WaitForDefinitions());
+    EXPECT_EQ(w.State().FModel.tabcount, 4);
+    EXPECT_EQ(w.State().FModel.itemcount, 5);
+    // The older load has ended too and changed nothing.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.State().FModel.tabcount, 4);
+    EXPECT_TRUE(w.State().FDefinitionsLoaded);
+}
+
+} // namespace
