@@ -145,3 +145,13 @@ TEST(LanguageSettings, ProgramFilePath)
     EXPECT_EQ(ProgramFilePath("/opt/esc/", "/etc/passwd"), "/opt/esc//etc/passwd");
     EXPECT_EQ(CalculatorKey(19), "cacl19");
 }
+
+TEST(LanguageSettings, ChooseLanguage)
+{
+    CommonSettings english;
+    english.lang = false;
+    EXPECT_FALSE(ChooseLanguage(false, false, english));
+    EXPECT_TRUE(ChooseLanguage(false, false, CommonSettings{}));
+    EXPECT_TRUE(ChooseLanguage(true, false, english)); // the checked item stands
+    EXPECT_FALSE(ChooseLanguage(false, true, CommonSettings{}));
+}
