@@ -75,6 +75,13 @@ QString WindowTitle(const IniDocument& ini, bool chinese, const QString& softwar
     return caption;
 }
 
+bool ChooseLanguage(bool chineseChecked, bool englishChecked, const CommonSettings& settings)
+{
+    if (chineseChecked || englishChecked)
+        return chineseChecked;
+    return settings.lang;
+}
+
 std::vector<ModelMenuEntry> ReadModelMenuEntries(const IniDocument& ini)
 {
     std::vector<ModelMenuEntry> entries;

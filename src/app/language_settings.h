@@ -65,6 +65,11 @@ struct ModelMenuEntry {
 // goes on, so one bad section cannot cost the user the rest of the menu.
 std::vector<ModelMenuEntry> ReadModelMenuEntries(const IniDocument& ini);
 
+// The language of a run: the checked language item stands; only while
+// neither Chinese1 nor English1 is checked (the form's state at start) does
+// "lang" decide. True: Simplified Chinese.
+bool ChooseLanguage(bool chineseChecked, bool englishChecked, const CommonSettings& settings);
+
 // The first run is recognised by Version1 holding fewer than 3 items (Demo1
 // and N3 are always there).
 inline bool IsFirstLanguageRun(int version1ItemCount) { return version1ItemCount < 3; }
