@@ -34,9 +34,13 @@ ComboShown ApplyDecision(ListCombo* list, const ComboDecision& d)
     return d.outOfRange ? ComboShown::OutOfRange : ComboShown::Shown;
 }
 
-void ShowStoredMode(const QWidget* root, const StoredModeValues& mode)
+// Shows the stored mode; false when the device's mode index lies beyond its
+// own mode count (the list would show, and write back, another mode).
+bool ShowStoredMode(const QWidget* root, const StoredModeValues& mode)
 {
+    bool shown = true;
     if (auto* list = FindControl<ListCombo>(root, QStringLiteral("cbMode"))) {
+        shown = mode.index < mode.count;
         if (list->count() != mode.count) {
             QStringList names;
             for (int k = 1; k <= mode.count; ++k)
@@ -50,6 +54,7 @@ void ShowStoredMode(const QWidget* root, const StoredModeValues& mode)
         name->setText(mode.name);
         name->setEnabled(true);
     }
+    return shown;
 }
 
 // Shows one item; false when a value cannot be shown as the device holds it.
@@ -116,8 +121,8 @@ DecodeOutcome BufferToControls(AppState& state, const QWidget* root, PageEvents*
     const CodecFamily family = CodecFamilyOf(state);
     const DecodedSettings decoded = DecodeSettings(family, state.FModel, state, state.FDeviceBuffer);
 
-    if (decoded.storedMode)
-        ShowStoredMode(root, *decoded.storedMode);
+    if (decoded.storedMode && !ShowStoredMode(root, *decoded.storedMode))
+        state.FValueOutOfRange = true;
     if (decoded.tooManyItems)
         state.FValueOutOfRange = true;
     for (const ItemValues& item : decoded.items) {
