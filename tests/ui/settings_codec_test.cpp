@@ -180,6 +180,7 @@ TEST(SettingsCodec, ValuesTheDefinitionCannotShow)
         {"a percentage above the last entry", 3, [](Pages& p) { p.At(p.VO() + 13) = 120; }},
         {"a track value off its range", 2, [](Pages& p) { p.At(p.VO() + 6) = 250; }},
         {"an airplane byte beyond its list", 0, [](Pages& p) { p.At(p.VO() + 3) = 4; }},
+        {"an own value above its bounds while in use", 4, [](Pages& p) { p.At(p.VO() + 16 + 2) = 0x04; }},
         {"a stored mode beyond the mode count", 3, [](Pages& p) { p.At(p.state->FSettingsOffset) = 3; }},
         {"more items than the model allows", 4, [](Pages& p) { p.At(p.state->FModeCountOffset + 1) = 16; }},
         {"an ITEM.min that is no number", 3, [](Pages& p) { p.state->FModel.items[0].min = "one"; }},
@@ -201,6 +202,8 @@ TEST(SettingsCodec, ValuesTheDefinitionCannotShow)
     FillImage(p, 21);
     p.At(p.state->FModeCountOffset + 1) = 14;
     p.At(p.VO() + 14) = 9;
+    p.At(p.VO() + 1) = 0;            // item 1's own value is not in use,
+    p.At(p.VO() + 16 + 2) = 0x04;    // so its word may lie beyond its bounds
     p.state->FValueOutOfRange = true;
     EXPECT_FALSE(p.Decode().pleaseUpgrade);
     EXPECT_FALSE(p.state->FValueOutOfRange);

@@ -81,6 +81,12 @@ bool ShowItem(const QWidget* root, const ItemValues& item, QStringList& paramete
         if (auto* box = FindControl<NumberBox>(root, editorName)) {
             box->setRange(item.custom->min, item.custom->max);
             box->setValue(item.custom->value);
+            // The box keeps its value within the device's bounds; while the
+            // own value is in use, one outside them would be written back changed.
+            const auto* list = FindControl<QComboBox>(root, listName);
+            const bool inUse = list && list->count() > 0 && list->currentIndex() == list->count() - 1;
+            if (item.reported && inUse && std::abs(box->value() - item.custom->value) > 1e-6)
+                shown = false;
         }
     }
     if (item.track) {
