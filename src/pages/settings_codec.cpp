@@ -48,6 +48,8 @@ std::map<int, TablePlace> TablesByItem(const VERSION& model)
     return byItem;
 }
 
+// The fixed bytes are read where encoding writes them, at the value offset
+// (byte 7 in the LINK layout), so both agree in either framing.
 DecodedSettings DecodeAirplane(bool v2, const SettingsLayout& layout, const Image& image)
 {
     DecodedSettings out;
