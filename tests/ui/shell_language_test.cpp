@@ -149,7 +149,8 @@ TEST_F(ShellLanguageTest, ChoosingAModelEntryShowsItsPagesWithoutADevice)
     second->trigger();
     EXPECT_TRUE(second->isChecked());
     EXPECT_TRUE(w.IsChecked(QStringLiteral("Demo1")));
-    EXPECT_TRUE(w.State().FController.empty());
+    // The identity is emptied; the chosen section then names the controller.
+    EXPECT_EQ(w.State().FController, "B");
     EXPECT_FALSE(w.State().FConnected);
     EXPECT_FALSE(w.State().FLanguageSwitching);
     EXPECT_FALSE(w.Page(1)->isHidden());

@@ -15,11 +15,6 @@ void TfrmInterface::PollConnection() {}
 void TfrmInterface::ChannelPresencePoll() {}
 // Starts or stops the interface box's channel scan.
 void TfrmInterface::btnScanClick() {}
-// Loads a model definition into FModel on this thread (empty section: the
-// identified device's model).
-void TfrmInterface::LoadDefinitions(const QString&) {}
-// Rebuilds the parameter pages from FModel.
-void TfrmInterface::BuildParameterPages() {}
 // Chooses the model database of the device family.
 void TfrmInterface::SelectSettingsDatabase() {}
 // Fills the help panel for a control's tag (-1: empty).

@@ -17,11 +17,13 @@ class DeviceNotifier;
 class Lamp;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QThreadPool;
+class PageEvents;
 struct ModelPictures;
 struct TextAssignment;
 class QTextBrowser;
@@ -137,12 +139,29 @@ public:
     void PollConnection();
     void ChannelPresencePoll();
     void btnScanClick();
-    void LoadDefinitions(const QString& section);
-    void BuildParameterPages();
     void SelectSettingsDatabase();
     void ShowHelp(int tag);
     void RecalcSpeedCalculator();
     void GetXMLDBVersion();
+
+    // --- parameter pages (src/pages/ui) ---
+    // Loads a model definition into FModel on this thread: an empty section
+    // loads the identified device's model, a section name that section alone
+    // (which then becomes FController). Supersedes a worker load under way.
+    void LoadDefinitions(const QString& section);
+    // Rebuilds the parameter pages from FModel, offers their side-bar entries
+    // and, with an identified device, shows its settings in them.
+    void BuildParameterPages();
+    // Switches the item controls of the built pages on or off.
+    void EnableParameterControls(bool enable);
+    // The handlers the page controls are bound to (item_handlers.cpp).
+    void itemChange(QWidget* sender);
+    void itemEnterFocus(QWidget* sender);
+    void itemClick(QWidget* sender);
+    // True swallows the key.
+    bool itemKeyDown(QWidget* sender, QKeyEvent* event);
+    // The item handlers as the page builder and the codec take them.
+    PageEvents& PageHandlers();
 
     // Members of the shell.
     bool FDeviceTypeChanged = false;
@@ -195,6 +214,7 @@ private:
 
     quint64 FLoadGeneration = 0;
     QThreadPool* FLoaderPool = nullptr; // the model definition worker
+    PageEvents* FPageEvents = nullptr;  // owned as a child object of the window
 
     bool FCreated = false;
     bool FDestroyed = false;
