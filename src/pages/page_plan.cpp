@@ -61,8 +61,9 @@ PagePlan PlanPage(const VERSION& model, int page, bool& modeRowMade)
         if (entry == QStringLiteral("-")) {
             PlannedBox next;
             if (plan.boxes.empty())
-                // A first box below rows on the page starts where the next row would.
-                next.y = 8 + kRowHeight * pageRows;
+                // A first box below rows on the page keeps the 20 units from
+                // their controls that boxes keep from each other.
+                next.y = pageRows == 0 ? 8 : RowY(pageRows - 1) + kControlHeight + 20;
             else
                 next.y = plan.boxes.back().y + plan.boxes.back().height + 20;
             plan.boxes.push_back(next);

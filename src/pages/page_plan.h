@@ -17,6 +17,7 @@ inline constexpr int kGroupBoxX = 9;
 inline constexpr int kGroupBoxWidth = 390;
 inline constexpr int kGroupBoxStartHeight = 20;
 inline constexpr int kRowHeight = 40;
+inline constexpr int kControlHeight = 26; // of every control in a row
 inline constexpr int kModeRowHeight = 80;
 inline constexpr int kPageRowX = 25;
 inline constexpr int kBoxRowX = 10;

@@ -83,7 +83,7 @@ TEST(PagePlan, FirstBoxAfterPageRowsStartsBelowThem)
     bool modeRow = false;
     const PagePlan plan = PlanPage(m, 0, modeRow);
     ASSERT_EQ(plan.boxes.size(), 1u);
-    EXPECT_EQ(plan.boxes[0].y, 88) << "no overlap with the rows at 22 and 62";
+    EXPECT_EQ(plan.boxes[0].y, 108) << "20 below the controls of the rows at 22 and 62, as between boxes";
 }
 
 TEST(PagePlan, DefaultTables)

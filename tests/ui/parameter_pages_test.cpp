@@ -70,9 +70,9 @@ const GroupCase kGroupCases[] = {
      {},
      {{"cbItem1", -1, 195, 22}, {"lItem3", -1, 25, 65}, {"cbItem3", -1, 195, 62}},
      {}},
-    {"a first box below page rows starts where the next row would",
+    {"a first box below page rows keeps 20 from their controls",
      "0,1,-,2", 2, false, "",
-     {QRect(9, 88, 390, 60)},
+     {QRect(9, 108, 390, 60)},
      {{"cbItem1", -1, 195, 62}, {"cbItem2", 0, 180, 22}},
      {}},
 };
@@ -99,6 +99,7 @@ TEST_F(ParameterPagesTest, RowsAndGroupBoxesFollowTheGroupList)
         for (std::size_t k = 0; k < c.boxes.size(); ++k) {
             EXPECT_EQ(boxes[qsizetype(k)]->geometry(), c.boxes[k]) << k;
             EXPECT_EQ(boxes[qsizetype(k)]->title(), QStringLiteral("v"));
+            EXPECT_EQ(boxes[qsizetype(k)]->font().family(), QStringLiteral("Wingdings"));
         }
         for (const RowAt& r : c.rows) {
             QWidget* control = page->findChild<QWidget*>(QString::fromLatin1(r.control));

@@ -3,6 +3,7 @@
 #include "app/numbers.h"
 #include "app/utils.h"
 #include "pages/ui/controls.h"
+#include "pages/ui/page_group_box.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kModeTag = 99;
-constexpr int kControlHeight = 26;
 
 // Forwards focus, clicks and keys of page controls to the item handlers.
 class EventForwarder : public QObject {
@@ -66,10 +66,13 @@ T* MakeControl(QWidget* parent, const QString& name, int tag, QRect geometry, Ev
 
 QLabel* MakeCaption(QWidget* parent, const QString& name, int tag, QRect geometry, const QString& text)
 {
+    // A caption starts 3 below its row; 6 less height than the row's
+    // controls puts its middle level with theirs.
+    geometry.setHeight(kControlHeight - 6);
     auto* label = MakeControl<QLabel>(parent, name, tag, geometry, nullptr);
     QFont font = label->font();
     font.setBold(true);
-    font.setPointSize(12);
+    font.setPixelSize(12); // sizes are in scene units, like the geometry
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setText(text);
@@ -103,7 +106,7 @@ void MakeNumberBox(QWidget* parent, int n, const ITEM& item, int x0, int y, bool
 {
     auto* box = MakeControl<NumberBox>(parent, ControlName("eItem", n), n, QRect(x0 + 292, y, 78, kControlHeight), forwarder);
     QFont font = box->font();
-    font.setPointSize(10);
+    font.setPixelSize(10);
     box->setFont(font);
     const bool tenths = item.mode == 2;
     box->setDecimals(tenths ? 1 : 0);
@@ -220,9 +223,7 @@ void BuildPageControls(QWidget* page, int L, const PageBuildContext& ctx, bool& 
     const PagePlan plan = PlanPage(*ctx.model, L, modeRowMade);
     std::vector<QGroupBox*> boxes;
     for (const PlannedBox& b : plan.boxes) {
-        auto* box = new QGroupBox(QStringLiteral("v"), page);
-        QFont font(QStringLiteral("Wingdings"));
-        box->setFont(font);
+        auto* box = new PageGroupBox(QStringLiteral("v"), page);
         box->setGeometry(kGroupBoxX, b.y, kGroupBoxWidth, b.height);
         box->show();
         boxes.push_back(box);
