@@ -50,6 +50,7 @@ struct DeviceLink::StreamRun {
 
 bool DeviceLink::ReadBlockStream(uint8_t code, std::span<uint8_t, kStreamBufferSize> destination, bool ackFirst)
 {
+    const Conversation conversation(*this);
     TransferStart();
     StreamRun run(code, destination);
     try {

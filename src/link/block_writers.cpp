@@ -43,6 +43,7 @@ void DeviceLink::Advance(int n)
 bool DeviceLink::WritePieces(std::span<const uint8_t> image, std::size_t pieceSize, uint32_t pauseMs,
                              const std::function<PieceResult(std::size_t index, std::span<const uint8_t> piece, bool firstTry)>& tryPiece)
 {
+    const Conversation conversation(*this);
     TransferStart();
     bool ok = false;
     try {
@@ -128,6 +129,7 @@ bool DeviceLink::WriteRegisterBlocks(std::span<const uint8_t> image, uint32_t pa
 
 int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t pauseMs)
 {
+    const Conversation conversation(*this);
     // The transfer ends when twice the register offset reaches the length,
     // and the final frame carries the last 16 bytes: refuse what can never
     // get there.
@@ -136,7 +138,6 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
     TransferStart();
     int result = 0;
     int tries = 0;
-    bool firstTry = true;
     uint32_t tryStart = 0;
     // Before every try: stop at 20 tries or without connection or busy flag;
     // retries keep 150 ms from the previous try's start.
@@ -146,17 +147,15 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
             FState.FConnected = false;
             return false;
         }
-        if (!firstTry && tries > 0)
+        if (tries > 0)
             WaitSince(tryStart, kTrySpacingMs);
-        firstTry = false;
         tryStart = Now();
         return true;
     };
-    const auto sendFailed = [&](const Bytes& frame) { return !SendReport(frame); };
     // One request that the device acknowledges with the reply state's function.
     const auto confirmed = [&](int32_t replyState, const Bytes& frame) {
         FReplyState = replyState;
-        if (sendFailed(frame))
+        if (!SendReport(frame))
             return false;
         if (WaitAck(cmdAck) != 0) {
             TraceRecvError();
@@ -208,7 +207,7 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
 
             FWaiter.Delay(10);
             FReplyState = 10;
-            if (sendFailed(FirmwareChunkTrailer(k, n16))) {
+            if (!SendReport(FirmwareChunkTrailer(k, n16))) {
                 ++tries;
                 continue;
             }

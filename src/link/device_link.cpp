@@ -68,6 +68,7 @@ bool DeviceLink::SendReport(std::span<const uint8_t> payload)
 
 bool DeviceLink::ReceiveReport(ReceivedFrame& frame, uint32_t timeoutMs)
 {
+    const Conversation conversation(*this);
     frame = ReceivedFrame{};
     if (!FHidDevice)
         return false;

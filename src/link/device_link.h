@@ -135,6 +135,24 @@ public:
     // otherwise one write. Exposed for the channel pass-through.
     bool SendWithRetries(std::span<const uint8_t> frame);
 
+    // A device conversation is under way (a send with retries, a wait, a
+    // transfer). Handlers that run inside its waits, such as the timer tick,
+    // must not start traffic of their own while this is true.
+    bool InConversation() const { return FConversations > 0; }
+
+    // Counts a conversation for its scope; handlers that run several
+    // exchanges in a row hold one for the whole series.
+    class Conversation {
+    public:
+        explicit Conversation(DeviceLink& link) : FLink(link) { ++FLink.FConversations; }
+        ~Conversation() { --FLink.FConversations; }
+        Conversation(const Conversation&) = delete;
+        Conversation& operator=(const Conversation&) = delete;
+
+    private:
+        DeviceLink& FLink;
+    };
+
     // Waits until ms have passed since start (a tick count).
     void WaitSince(uint32_t start, uint32_t ms);
     uint32_t Now() const { return FWaiter.GetClock().TickCount(); }
@@ -172,4 +190,5 @@ private:
     HidBackend& FBackend;
     Waiter& FWaiter;
     uint16_t FLastRequestedRegister = 0;
+    int FConversations = 0;
 };

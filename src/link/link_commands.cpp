@@ -31,6 +31,7 @@ uint8_t DeviceLink::ModeByte() const
 
 bool DeviceLink::SendWithRetries(std::span<const uint8_t> frame)
 {
+    const Conversation conversation(*this);
     if (!FState.FConnected)
         return SendReport(frame);
     const uint32_t start = Now();
@@ -131,6 +132,7 @@ bool DeviceLink::AwaitReply(ReceivedFrame& frame, uint32_t readMs, uint32_t& rea
 
 int DeviceLink::WaitAck(uint8_t code)
 {
+    const Conversation conversation(*this);
     ReceivedFrame frame;
     uint32_t start = 0;
     if (!Listed() || !AwaitReply(frame, kAckReadMs, start))
@@ -144,6 +146,7 @@ int DeviceLink::WaitAck(uint8_t code)
 
 int DeviceLink::WaitBlockAck(uint8_t code, uint32_t timeoutMs)
 {
+    const Conversation conversation(*this);
     ReceivedFrame frame;
     uint32_t start = 0;
     if (!Listed() || !AwaitReply(frame, timeoutMs, start))
@@ -165,6 +168,7 @@ int DeviceLink::WaitBlockAck(uint8_t code, uint32_t timeoutMs)
 
 int DeviceLink::PollReply(uint8_t code)
 {
+    const Conversation conversation(*this);
     if (!Listed())
         return 2;
     ReceivedFrame frame;
@@ -195,6 +199,7 @@ int DeviceLink::PollReply(uint8_t code)
 
 int DeviceLink::PollReplyTimeout(uint8_t code, uint32_t timeoutMs)
 {
+    const Conversation conversation(*this);
     if (!Listed())
         return 2;
     ReceivedFrame frame;
@@ -213,6 +218,7 @@ int DeviceLink::PollReplyTimeout(uint8_t code, uint32_t timeoutMs)
 
 int DeviceLink::WaitRegisterWriteAck(uint8_t function, uint8_t high, uint8_t low)
 {
+    const Conversation conversation(*this);
     ReceivedFrame frame;
     uint32_t start = 0;
     if (!Listed() || !AwaitReply(frame, kAckReadMs, start))

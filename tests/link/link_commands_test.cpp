@@ -288,3 +288,21 @@ TEST_F(Commands, RegisterWriteAckComparesTheAddress)
 }
 
 } // namespace
+
+namespace {
+
+using namespace linktest;
+
+TEST(Conversation, HandlersInsideAWaitSeeTheConversation)
+{
+    LinkRig rig;
+    std::vector<bool> seen;
+    rig.waiter.At(0, [&] { seen.push_back(rig.link.InConversation()); });
+    EXPECT_FALSE(rig.link.InConversation());
+    rig.link.WaitAck(cmdAck);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.front());
+    EXPECT_FALSE(rig.link.InConversation());
+}
+
+} // namespace
