@@ -257,6 +257,58 @@ TEST_F(SimRigTest, AirplaneControllersTakeTheReadRequestWithoutModeByte)
     EXPECT_FALSE(backend.Clean());
 }
 
+TEST(SimLayout, TheDeviceKeepsItsSettingsWhereItsFamilyDoes)
+{
+    struct Case {
+        Framing framing;
+        const char* controller;
+        const char* hardware;
+        int writeOffset, writeLength, value, modeCount, max, def;
+    };
+    const Case cases[] = {
+        {Framing::Link, "AIRPLANE_PID_V2", "H", 0, 16, 7, -1, -1, -1},
+        {Framing::Link, "CAR_ESC", "QX4__SD", 48, 688, 64, 1376, 1424, 16},   // "SD" at characters 6-7
+        {Framing::Link, "CAR_ESC", "QX4___BSD", 48, 688, 64, 1376, 1424, 16}, // "BSD" at 7-9
+        {Framing::Link, "CAR_ESC", "QX4SD", 176, 64, 192, 0, 96, 32},         // "SD" too early: generic
+        {Framing::Link, "Quorvane_HV_V4.1", "H", 48, 96, 64, 96, 144, 16},
+        {Framing::Link, "AIRPLANE_ESC", "H", 176, 64, 192, 0, 96, 32},
+        {Framing::Register, "AIRPLANE_ESC", "QX4____KZ", 2048, 48, 2064, 48, 96, 16}, // "KZ" at 8-9
+        {Framing::Register, "AIRPLANE_ESC", "QX4___KZ", 2048, 688, 2064, 48, 96, 16},  // "KZ" at 7-8
+    };
+    for (const Case& c : cases) {
+        SimIdentity id;
+        id.controller = c.controller;
+        id.hardware = c.hardware;
+        const SimSettingsLayout layout = LayoutFor(c.framing, id);
+        SCOPED_TRACE(std::string(c.controller) + " " + c.hardware);
+        EXPECT_EQ(layout.writeOffset, c.writeOffset);
+        EXPECT_EQ(layout.writeLength, c.writeLength);
+        EXPECT_EQ(layout.valueOffset, c.value);
+        EXPECT_EQ(layout.modeCountOffset, c.modeCount);
+        EXPECT_EQ(layout.maxOffset, c.max);
+        EXPECT_EQ(layout.defaultOffset, c.def);
+    }
+}
+
+TEST_F(SimRigTest, PosingAsAModelEditsStoredAndFactoryImages)
+{
+    auto& esc = AddEsc(Framing::Link);
+    esc.SetBlankModes(2);
+    esc.EditImages([&](Bytes& image, int) {
+        PutItemCount(image, esc.Layout(), 12);
+        PutItem(image, esc.Layout(), 3, 2, 1, 4);
+    });
+    esc.EditImages([&](Bytes& image, int mode) { PutModeName(image, esc.Layout(), mode ? "RACE" : "SOFT"); }, false);
+    const Bytes& now = esc.StoredMode(1);
+    EXPECT_EQ(now[1], 12);  // item count after the mode count
+    EXPECT_EQ(now[195], 2); // value of item 3
+    EXPECT_EQ(now[35], 1);  // its default
+    EXPECT_EQ(now[99], 4);  // its maximum
+    EXPECT_EQ(Hex(now.data() + 177, 6), "52 41 43 45 20 20");
+    EXPECT_EQ(Hex(esc.FactoryMode(1).data() + 177, 6), "4D 4F 44 45 20 32"); // "MODE 2"
+    EXPECT_EQ(esc.FactoryMode(1)[195], 2);
+}
+
 // --- register-framed speed controller ---
 
 TEST_F(SimRigTest, RegisterHandshakeAndDeviceInformation)

@@ -72,15 +72,15 @@ SimSettingsLayout LayoutFor(Framing framing, const SimIdentity& id)
     if (framing == Framing::Register) {
         const std::string& hw = id.hardware;
         const bool kz = hw.rfind("QX4", 0) == 0 && (HasAt(hw, 5, "KZ") || HasAt(hw, 7, "KZ"));
-        return {2048, kz ? 48 : 688, 48, 4096};
+        return {2048, kz ? 48 : 688, 48, 4096, 2064, 96, 16};
     }
     if (IsAirplaneController(id.controller))
-        return {0, 16, -1, 16};
+        return {0, 16, -1, 16, 7, -1, -1};
     if (id.controller == "CAR_ESC" && IsCarHardware(id.hardware))
-        return {48, 688, 1376, 4832};
+        return {48, 688, 1376, 4832, 64, 1424, 16};
     if (IsSeriesController(id.controller))
-        return {48, 96, 96, 736};
-    return {176, 64, 0, 240};
+        return {48, 96, 96, 736, 64, 144, 16};
+    return {176, 64, 0, 240, 192, 96, 32};
 }
 
 Bytes BlankImage(const SimSettingsLayout& layout, int mode, int modeCount)
@@ -89,15 +89,46 @@ Bytes BlankImage(const SimSettingsLayout& layout, int mode, int modeCount)
     if (layout.modeCountOffset < 0)
         return image;
     const size_t so = static_cast<size_t>(layout.writeOffset);
-    if (so + 16 <= image.size()) {
+    if (so < image.size())
         image[so] = static_cast<uint8_t>(mode);
-        const std::string name = "MODE " + std::to_string(mode + 1);
-        std::fill_n(image.begin() + static_cast<long>(so) + 1, 15, 0x20);
-        std::copy_n(name.begin(), std::min<size_t>(name.size(), 15), image.begin() + static_cast<long>(so) + 1);
-    }
+    PutModeName(image, layout, "MODE " + std::to_string(mode + 1));
     if (static_cast<size_t>(layout.modeCountOffset) < image.size())
         image[static_cast<size_t>(layout.modeCountOffset)] = static_cast<uint8_t>(modeCount - 1);
     return image;
+}
+
+namespace {
+
+void PutByte(Bytes& image, int offset, uint8_t value)
+{
+    if (offset >= 0 && static_cast<size_t>(offset) < image.size())
+        image[static_cast<size_t>(offset)] = value;
+}
+
+} // namespace
+
+void PutItem(Bytes& image, const SimSettingsLayout& layout, int item, uint8_t value, uint8_t def, uint8_t max)
+{
+    PutByte(image, layout.valueOffset + item, value);
+    if (layout.defaultOffset >= 0)
+        PutByte(image, layout.defaultOffset + item, def);
+    if (layout.maxOffset >= 0)
+        PutByte(image, layout.maxOffset + item, max);
+}
+
+void PutItemCount(Bytes& image, const SimSettingsLayout& layout, int count)
+{
+    if (layout.modeCountOffset >= 0)
+        PutByte(image, layout.modeCountOffset + 1, static_cast<uint8_t>(count));
+}
+
+void PutModeName(Bytes& image, const SimSettingsLayout& layout, const std::string& name)
+{
+    const size_t at = static_cast<size_t>(layout.writeOffset) + 1;
+    if (layout.modeCountOffset < 0 || at + 15 > image.size())
+        return;
+    std::fill_n(image.begin() + static_cast<long>(at), 15, 0x20);
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), 15), image.begin() + static_cast<long>(at));
 }
 
 } // namespace sim

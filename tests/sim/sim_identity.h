@@ -30,6 +30,9 @@ struct SimSettingsLayout {
     int writeLength = 0;      // how many bytes a settings write replaces
     int modeCountOffset = -1; // byte holding the stored-mode count - 1; -1: no stored modes
     int imageSize = 0;        // bytes streamed by a settings read
+    int valueOffset = 0;      // item values, one byte an item
+    int maxOffset = -1;       // per-item maxima; -1: fixed by the model, not stored
+    int defaultOffset = -1;   // per-item defaults; -1: likewise
 };
 
 bool IsCarHardware(const std::string& hardware);
@@ -42,5 +45,13 @@ SimSettingsLayout LayoutFor(Framing framing, const SimIdentity& identity);
 // A plain image of one stored mode: zeros, the mode index at the write
 // offset, "MODE <n>" padded with blanks as its name, and the mode count.
 Bytes BlankImage(const SimSettingsLayout& layout, int mode, int modeCount);
+
+// Helpers for posing as a model: they write into one image by the layout.
+// Item i: value, default and maximum (the last two only where stored).
+void PutItem(Bytes& image, const SimSettingsLayout& layout, int item, uint8_t value, uint8_t def, uint8_t max);
+// The number of items the device reports (the byte after the mode count).
+void PutItemCount(Bytes& image, const SimSettingsLayout& layout, int count);
+// The stored mode's name, 15 bytes padded with blanks.
+void PutModeName(Bytes& image, const SimSettingsLayout& layout, const std::string& name);
 
 } // namespace sim

@@ -57,6 +57,16 @@ void SimSpeedController::SetFactoryModes(std::vector<Bytes> images)
     FFactory = std::move(images);
 }
 
+void SimSpeedController::EditImages(const std::function<void(Bytes& image, int mode)>& edit, bool factoryToo)
+{
+    for (size_t m = 0; m < FModes.size(); ++m)
+        edit(FModes[m], static_cast<int>(m));
+    if (!factoryToo)
+        return;
+    for (size_t m = 0; m < FFactory.size(); ++m)
+        edit(FFactory[m], static_cast<int>(m));
+}
+
 void SimSpeedController::OnPowerUp()
 {
     FStream = Stream{};

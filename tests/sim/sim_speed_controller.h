@@ -3,6 +3,7 @@
 #include "sim/sim_device.h"
 #include "sim/sim_identity.h"
 
+#include <functional>
 #include <vector>
 
 // A speed controller in either framing.
@@ -49,6 +50,11 @@ public:
     // Blank images (see BlankImage) for count modes.
     void SetBlankModes(int count);
     void SetFactoryModes(std::vector<Bytes> images);
+    // Edits every stored image (and, unless told otherwise, the factory
+    // images too), e.g. with PutItem: esc.EditImages([&](Bytes& im, int) {
+    // PutItem(im, esc.Layout(), 3, 2, 1, 4); });
+    void EditImages(const std::function<void(Bytes& image, int mode)>& edit, bool factoryToo = true);
+    const Bytes& FactoryMode(int mode) const { return FFactory.at(static_cast<size_t>(mode)); }
     const Bytes& StoredMode(int mode) const { return FModes.at(static_cast<size_t>(mode)); }
     Bytes& MutableStoredMode(int mode) { return FModes.at(static_cast<size_t>(mode)); }
     int ModeCount() const { return static_cast<int>(FModes.size()); }
