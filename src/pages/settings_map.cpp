@@ -110,10 +110,16 @@ std::array<uint8_t, kModeNameLength> EncodeModeName(const QString& name, bool tr
 
 QString DecodeModeName(const uint8_t* bytes)
 {
-    QString name;
-    for (int i = 0; i < kModeNameLength && bytes[i] != 0; ++i)
-        name += QChar(bytes[i]);
-    return name;
+    int length = 0;
+    while (length < kModeNameLength && bytes[length] != 0)
+        ++length;
+    // Names are written as UTF-8; a name that is valid UTF-8 reads back as
+    // it was written, anything else one character a byte.
+    const QByteArray raw(reinterpret_cast<const char*>(bytes), length);
+    const QString utf8 = QString::fromUtf8(raw);
+    if (utf8.toUtf8() == raw)
+        return utf8;
+    return QString::fromLatin1(raw);
 }
 
 ComboDecision DecideCombo(QStringList entries, int def, bool enabled, int max, int value)
@@ -125,8 +131,9 @@ ComboDecision DecideCombo(QStringList entries, int def, bool enabled, int max, i
     }
     TrimAndUnmark(entries, max);
     const int count = static_cast<int>(entries.size());
-    // A value equal to the number of entries names no entry either.
-    if (enabled && ((max >= 0 && count < max) || count <= value))
+    // A value equal to the number of entries names no entry either, and a
+    // value below the item's minimum none at all.
+    if (enabled && ((max >= 0 && count < max) || count <= value || value < 0))
         d.outOfRange = true;
     else if (def < 0 || def >= count || entries[def].isEmpty())
         d.outOfRange = true;
@@ -162,7 +169,12 @@ ComboDecision DecidePercentCombo(QStringList entries, int def, bool enabled, int
             }
             return -1;
         };
-        selection = std::max(find(value), 0);
+        const int match = find(value);
+        // A reported value that no entry shows would be written back as
+        // the first entry's.
+        if (match < 0 && enabled)
+            d.outOfRange = true;
+        selection = std::max(match, 0);
         const int marked = find(def);
         if (marked >= 0) {
             entries[marked] += kDefaultMark;

@@ -35,7 +35,8 @@ std::optional<int> PercentOf(const QString& entry);
 // over them, cut at a character boundary. Car and series models drop
 // leading and trailing blanks first.
 std::array<uint8_t, kModeNameLength> EncodeModeName(const QString& name, bool trimBlanks);
-// Up to the first zero byte, one character a byte.
+// Up to the first zero byte: as UTF-8 when the bytes are valid UTF-8,
+// otherwise one character a byte.
 QString DecodeModeName(const uint8_t* bytes);
 
 // What showing a device value in a list does to it.

@@ -30,6 +30,7 @@ TEST(SettingsMap, ShowingADeviceValueInAList)
         {"a disabled item is not checked against its range", 3, 0, false, 5, 1, {"E0(*)", "E1", "E2"}, false, false, 1},
         {"an empty default entry", 3, 1, true, 2, 0, {"E0", "", "E2"}, true, true, 0},
         {"a negative max keeps every entry", 3, -1, true, -1, 1, {"E0", "E1", "E2"}, true, true, 1},
+        {"a value below the item's minimum names no entry", 3, 1, true, 2, -1, {"E0", "E1", "E2"}, true, true, 1},
     };
     for (const Case& c : cases) {
         QStringList entries = Entries(c.count);
@@ -57,6 +58,11 @@ TEST(SettingsMap, PercentLists)
 
     d = DecidePercentCombo(list, 50, true, 100, 5);
     EXPECT_EQ(d.selected, 1) << "5 is the entry 5%, not 15%";
+
+    d = DecidePercentCombo(list, 50, true, 100, 60);
+    EXPECT_TRUE(d.outOfRange) << "no entry shows 60%";
+    EXPECT_EQ(d.selected, 0);
+    EXPECT_FALSE(DecidePercentCombo(list, 50, false, 100, 60).outOfRange) << "an item the device does not report";
 
     d = DecidePercentCombo(list, 50, true, 100, 120);
     EXPECT_TRUE(d.outOfRange);
@@ -95,6 +101,11 @@ TEST(SettingsMap, ModeNames)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(cut.data()), 15), QString::fromUtf8("模式模式模").toUtf8());
     const uint8_t stored[15] = {'F', 'l', 'y', 0, 'x'};
     EXPECT_EQ(DecodeModeName(stored), "Fly");
+    // Names are read back as the program writes them, in UTF-8; other bytes
+    // one character a byte.
+    EXPECT_EQ(DecodeModeName(cut.data()), QString::fromUtf8("模式模式模"));
+    const uint8_t latin[15] = {'C', 0xE9, 'l', 0};
+    EXPECT_EQ(DecodeModeName(latin), QString::fromLatin1("C\xE9l"));
 }
 
 TEST(SettingsMap, ItemMinimumAndPercents)

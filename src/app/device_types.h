@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+struct AppState;
+
+// The three device types of the device menu and what choosing one changes.
+enum class DeviceType { SpeedController, MotorChecker, LcdProgramBox };
+
+struct DeviceTypeSpec {
+    const char* menuItem; // ESCSpeedController1, MotorChecker1, LCDProgramCard1
+    uint8_t head;         // frame head and tail addressing the device
+    uint8_t tail;
+    int sideBarIndex;     // the side-bar entry selected after the switch
+    bool settingGroupShown; // GroupBox2 (write and factory reset)
+    bool registerFraming;   // true: FLinkFraming := false; false: framing unchanged
+    bool connectShown;      // btnConnect
+    bool fileMenusEnabled;  // Export1, Import1, Print1
+};
+
+const DeviceTypeSpec& DeviceTypeSpecOf(DeviceType type);
+
+// A click only checks the item when the frame head already holds the type's
+// head byte (also when a box mode addressed that byte).
+bool DeviceTypeNeedsSwitch(uint8_t currentHead, DeviceType type);
+
+// The state part of the switch: head/tail, framing, FBusy/FPolling/
+// FConnected cleared and the identity emptied. The caller sets its own
+// FDeviceTypeChanged and reloads the definitions and pages.
+void ApplyDeviceType(AppState& state, DeviceType type);

@@ -1,0 +1,45 @@
+#include "app/governor_setup.h"
+
+#include <QString>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString General(double v) { return QString::number(v, 'g', 15); }
+
+int TruncToInt(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(std::trunc(v));
+}
+
+} // namespace
+
+GovernorSetup ComputeGovernorSetup(const GovernorInputs& in)
+{
+    GovernorSetup s;
+    s.maxERpm = in.demo ? 512 : in.infoBlockB[3] * 256 + in.infoBlockB[4];
+    s.gearRatio = static_cast<float>(in.byTeeth ? in.mainTeeth / in.motorTeeth : in.ratio);
+    s.poles = TruncToInt(in.poles);
+    const int pairs = s.poles / 2;
+    if (pairs != 0 && s.gearRatio != 0.0f && std::isfinite(s.gearRatio))
+        s.maxRotorRpm = TruncToInt(static_cast<double>((s.maxERpm / pairs) * 1000) / static_cast<double>(s.gearRatio));
+
+    s.highRpm = QString::number(s.maxRotorRpm);
+    s.lowRpm = General(s.maxRotorRpm * 0.4);
+    s.rightRpm = QStringLiteral("<-- ") + General(s.maxRotorRpm * in.percent / 100);
+    if (in.percent > 90) {
+        s.tip = GovernorSetup::Tip::High;
+        s.tipOffset = 20;
+    } else if (in.percent < 60) {
+        s.tip = GovernorSetup::Tip::Low;
+        s.tipOffset = -20;
+    }
+    return s;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// Which page a side-bar entry shows. Entries ListBoxItem1..11 carry Tags
+// 0..10; pages are tabLayout1..13.
+
+inline constexpr int kSideBarEntries = 11;
+inline constexpr int kPageCount = 13;
+
+// Where the help browser "web" sits: beside a page with help, or parked.
+inline constexpr int kWebHelpLeft = 563;
+inline constexpr int kWebParkedLeft = 1800;
+// The help callout panel Panel2 after every page change.
+inline constexpr int kHelpCalloutLength = 0;
+inline constexpr int kHelpPanelLeft = 4;
+inline constexpr int kHelpPanelWidth = 215;
+// The help topic of the governor page; -1 empties the help panel.
+inline constexpr int kGovernorHelpIndex = 105;
+inline constexpr int kNoHelpIndex = -1;
+
+// A controller of the governor family: its third entry shows the governor
+// page instead of parameter page 3 (substring test, 8-bit text).
+bool IsGovernorModel(std::string_view controller);
+
+struct SideBarContext {
+    std::string_view controller; // FController
+    bool relayBoxUpgrade = false; // RELAYBOX2, RELAYBOX3 or RELAYBOX4 checked
+    bool relayBoxParams = false;  // RELAYBOX5 checked
+};
+
+// The tabLayout number (1..13) the entry with this Tag shows, 0 for none.
+int PageForTag(int tag, const SideBarContext& context);
+
+// Visibility of tabLayout1..13 (index 0 is tabLayout1): exactly the page of
+// PageForTag shown.
+std::array<bool, kPageCount> PageVisibility(int tag, const SideBarContext& context);
+
+// Tags 1..7 and 9 show the help panel Panel6 with "web" at kWebHelpLeft;
+// the others hide it and park "web".
+bool TagShowsHelp(int tag);

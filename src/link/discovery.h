@@ -1,0 +1,38 @@
+#pragma once
+
+#include "link/hid_backend.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// Which HID devices the program talks to, how they are listed, and which
+// LINK address pair a device type uses.
+
+// Only these two vendor/product pairs are ever opened.
+bool IsAcceptedDevice(uint16_t vendorId, uint16_t productId);
+
+// The picker's line for a device: the last component of its path
+// ("hidraw3"), four blanks, the product string.
+QString DeviceLine(const HidDeviceRecord& record);
+
+// The accepted devices of an enumeration, in enumeration order, at most
+// twelve; report lengths clamped to what a report can hold.
+std::vector<HidDeviceRecord> AcceptedDevices(const std::vector<HidDeviceRecord>& all);
+
+// The picker shows each device line with the kind of device behind it.
+QStringList PickerLines(const QStringList& deviceLines);
+
+// The device types of the device menu, as far as addressing goes.
+enum class DeviceType { SpeedController, LcdProgramBox, MotorChecker, InterfaceBox };
+
+struct AddressPair {
+    uint8_t head = 0;
+    uint8_t tail = 0;
+};
+
+AddressPair AddressPairFor(DeviceType type);
+
+// The interface box itself; a lost motor checker falls back to it.
+inline constexpr AddressPair kInterfaceBoxPair{0xD2, 0x2D};

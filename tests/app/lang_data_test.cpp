@@ -1,0 +1,152 @@
+// The "lang.ini" shipped beside the program: every window text in both
+// languages, and sample models that load cleanly and together use every kind
+// of item, so the demo pages never rot.
+#include "app/ini_document.h"
+#include "app/lang_key.h"
+#include "app/language_settings.h"
+#include "app/utils.h"
+#include "app/window_texts.h"
+#include "pages/model_definitions.h"
+#include "pages/page_plan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace {
+
+QString ShippedLangIni()
+{
+    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
+    if (!source.isEmpty())
+        return QDir(source).filePath("data/lang.ini");
+    // The build copies data/ beside the programs, one folder above the tests.
+    return QDir(QCoreApplication::applicationDirPath()).filePath("../lang.ini");
+}
+
+class ShippedLang : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FIni = IniDocument::FromFile(ShippedLangIni());
+        ASSERT_EQ(FIni.GetLoadResult(), IniDocument::LoadResult::Loaded) << ShippedLangIni().toStdString();
+    }
+    bool HasCommon(const QString& key) const { return FIni.HasKey(QString::fromLatin1(kCommonSection), key); }
+
+    IniDocument FIni;
+};
+
+} // namespace
+
+TEST_F(ShippedLang, EveryWindowTextInBothLanguages)
+{
+    for (const PrefixedTextRow& row : PrefixedTextRows()) {
+        const QString role = QString::fromLatin1(row.role);
+        EXPECT_TRUE(HasCommon(LangKey(false, role))) << row.role;
+        if (row.chinese) {
+            EXPECT_TRUE(HasCommon(LangKey(true, role))) << row.role;
+        }
+    }
+    std::vector<SharedTextRow> shared(BoxCaptionRows().begin(), BoxCaptionRows().end());
+    shared.insert(shared.end(), SharedTextRows().begin(), SharedTextRows().end());
+    for (const char* key : {"DisConnect", "Connect", "InfoTitle", "btn_Ok", "ThHigh", "ThLow"})
+        shared.push_back({key, {}, ""});
+    for (const SharedTextRow& row : shared) {
+        EXPECT_TRUE(HasCommon(LangKey(false, QString::fromLatin1(row.key)))) << row.key;
+        EXPECT_TRUE(HasCommon(LangKey(true, QString::fromLatin1(row.key)))) << row.key;
+    }
+    // Chinese texts arrive as UTF-8.
+    EXPECT_EQ(FIni.ReadString("common", "chsTabAbout", ""), QString::fromUtf8("关于"));
+
+    const CommonSettings settings = ReadCommonSettings(FIni);
+    EXPECT_TRUE(settings.lang);
+    EXPECT_EQ(settings.softwareVersion, "V1.0.0");
+    for (int n = 1; n <= kCalculatorFieldCount; ++n)
+        EXPECT_TRUE(HasCommon(CalculatorKey(n))) << n;
+}
+
+TEST_F(ShippedLang, ModelSectionsLoadWithoutClampingOrSkippedEntries)
+{
+    const auto entries = ReadModelMenuEntries(FIni);
+    ASSERT_GE(entries.size(), 5u);
+    std::set<int> modes;
+    bool storedModes = false;
+    for (const ModelMenuEntry& entry : entries) {
+        const QString& section = entry.hint;
+        SCOPED_TRACE(section.toStdString());
+        EXPECT_TRUE(entry.demoValid);
+        EXPECT_TRUE(entry.visible);
+        EXPECT_NE(entry.caption, section) << "every sample has a name";
+
+        auto model = std::make_unique<VERSION>();
+        LoadModelDefinition(FIni, ChooseCandidates(FIni, section, DeviceIdentity{}), *model);
+        EXPECT_EQ(model->tabcount, FIni.ReadInteger(section, "tab", -1));
+        EXPECT_EQ(model->itemcount, FIni.ReadInteger(section, "item", -1));
+        EXPECT_GT(model->tabcount, 0);
+        EXPECT_GT(model->itemcount, 0);
+        storedModes = storedModes || model->site.enabled;
+        if (model->site.enabled) {
+            EXPECT_NO_THROW(EXPECT_FALSE(ExpandValueList(model->site.cvalue).isEmpty()));
+            EXPECT_EQ(ExpandValueList(model->site.cvalue).size(), ExpandValueList(model->site.evalue).size());
+        }
+
+        std::set<int> placed;
+        for (int t = 0; t < model->tabcount; ++t) {
+            const QString& group = model->tabs[static_cast<size_t>(t)].group;
+            const QStringList parts = group.split(u',');
+            const auto indexes = GroupItems(group, model->itemcount);
+            EXPECT_EQ(static_cast<qsizetype>(indexes.size()), parts.size() - parts.count(QStringLiteral("-")))
+                << "page " << t + 1 << ": " << group.toStdString();
+            placed.insert(indexes.begin(), indexes.end());
+        }
+
+        for (int i = 0; i < model->itemcount; ++i) {
+            const ITEM& item = model->items[static_cast<size_t>(i)];
+            SCOPED_TRACE(i);
+            modes.insert(item.mode);
+            if (item.mode != 7) {
+                EXPECT_TRUE(placed.count(i)) << "item on no page";
+            }
+            const int rawNodes = FIni.ReadInteger(section, QStringLiteral("item%1_maxnode").arg(i + 1), -1);
+            if (rawNodes >= 0) {
+                EXPECT_EQ(item.maxnode, rawNodes) << "curve nodes clamped";
+            }
+
+            QStringList chinese, english;
+            ASSERT_NO_THROW(chinese = ExpandValueList(item.cvalue));
+            ASSERT_NO_THROW(english = ExpandValueList(item.evalue));
+            if (HasList(item.mode)) {
+                EXPECT_FALSE(english.isEmpty());
+                EXPECT_EQ(chinese.size(), english.size());
+            }
+            if (item.mode == 5 || item.mode == 6) {
+                EXPECT_TRUE(PlanTrackBar(item, english));
+                EXPECT_TRUE(PlanTrackBar(item, chinese));
+            }
+            if (item.mode == 10) {
+                DisplayInputs in;
+                in.demo = true;
+                EXPECT_FALSE(DisplayText(item, i, in).isEmpty()) << "display caption unknown";
+                in.chinese = true;
+                EXPECT_FALSE(DisplayText(item, i, in).isEmpty());
+            }
+            if (item.mode == 3 || item.mode == 9) {
+                // The speed table's range comes from two lists of rpm entries.
+                const int lo = item.minlink.isEmpty() ? i - 2 : item.minlink.toInt();
+                const int hi = item.maxlink.isEmpty() ? i - 1 : item.maxlink.toInt();
+                for (int source : {lo, hi}) {
+                    ASSERT_GE(source, 0);
+                    const QStringList rpm = ExpandValueList(model->items[static_cast<size_t>(source)].evalue);
+                    ASSERT_FALSE(rpm.isEmpty());
+                    EXPECT_TRUE(RpmOfEntry(rpm[FindDefaultIndex(rpm)])) << source;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(storedModes);
+    for (int mode = 0; mode <= 14; ++mode)
+        EXPECT_TRUE(modes.count(mode)) << "no sample item of mode " << mode;
+}
