@@ -8,6 +8,9 @@
 #include "app/ui/progress_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "app/ui/window_layout.h"
+#include "link/device_link.h"
+#include "link/hidapi_backend.h"
+#include "link/ui/tfrm_hid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,10 +47,12 @@ TfrmInterface::TfrmInterface(ShellOptions options, QWidget* parent)
     , FWaiter(options.waiter ? std::move(options.waiter) : std::make_shared<EventWaiter>())
     , FDialogs(options.dialogs ? std::move(options.dialogs) : std::make_shared<QtDialogs>())
     , FNotifierFactory(std::move(options.notifierFactory))
+    , FBackend(options.backend ? std::move(options.backend) : std::make_shared<HidapiBackend>())
 {
     setObjectName(QStringLiteral("frmInterface"));
     BuildWindow();
     WireEvents();
+    SetUpLink();
     resize(1280, 800);
     setMinimumSize(1100, 700);
     // Designed enabled: ticks do nothing while no device is listed.
