@@ -173,17 +173,17 @@ TEST_F(Streams, ASilentStartRepeatsTheRequest)
 TEST_F(Streams, ASilentDeviceFailsAfterTenTimeOuts)
 {
     rig.device.respond = nullptr;
-    const uint32_t start = rig.waiter.clock.TickCount();
+    const uint32_t start = rig.clock.TickCount();
     EXPECT_FALSE(Read(cmdReadSettings));
     EXPECT_TRUE(rig.state->FConnected) << "the reader leaves the connection alone";
-    EXPECT_LT(rig.waiter.clock.TickCount() - start, 10000u);
+    EXPECT_LT(rig.clock.TickCount() - start, 10000u);
 }
 
 TEST_F(Streams, ClearingBusyEndsTheStream)
 {
     std::vector<Bytes> blocks(40, Data(16, 1));
     LinkStreamer device(rig.device, cmdReadSettings, blocks);
-    rig.waiter.At(rig.waiter.clock.TickCount() + 1560, [this] { rig.state->FBusy = false; });
+    rig.clock.ScheduleAfter(1560, [this] { rig.state->FBusy = false; });
     EXPECT_FALSE(Read(cmdReadSettings));
     EXPECT_LT(Count(cmdAck), 40);
 }
