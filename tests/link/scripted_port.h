@@ -60,15 +60,12 @@ inline Bytes ShortReply(uint8_t head, uint8_t code, uint8_t tail)
 
 // A LINK data block as the device sends it: id 4 (24 bytes) for a full block,
 // id 2 (8 bytes) for an empty one.
-inline Bytes BlockReport(uint8_t head, uint8_t code, uint16_t index, const Bytes& data, uint8_t tail,
-                       bool breakCrc = false)
+inline Bytes BlockReport(uint8_t head, uint8_t code, uint16_t index, const Bytes& data, uint8_t tail)
 {
     Bytes frame{head, code, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(index & 0xFF),
                 static_cast<uint8_t>(index >> 8)};
     frame.insert(frame.end(), data.begin(), data.end());
-    uint16_t crc = Xmodem(frame);
-    if (breakCrc)
-        crc ^= 0x0101;
+    const uint16_t crc = Xmodem(frame);
     frame.push_back(static_cast<uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<uint8_t>(crc >> 8));
     frame.push_back(tail);
