@@ -4,15 +4,23 @@
 
 namespace {
 
-constexpr DeviceTypeSpec kSpecs[] = {
-    {"ESCSpeedController1", 0xD1, 0x1D, 0, true, false, true, true},
-    {"MotorChecker1", 0xD3, 0x3D, 1, false, false, false, false},
-    {"LCDProgramCard1", 0xD0, 0x0D, 1, false, true, false, false},
-};
+constexpr DeviceTypeSpec kSpeedController{"ESCSpeedController1", 0xD1, 0x1D, 0, true, false, true, true};
+constexpr DeviceTypeSpec kMotorChecker{"MotorChecker1", 0xD3, 0x3D, 1, false, false, false, false};
+constexpr DeviceTypeSpec kLcdProgramBox{"LCDProgramCard1", 0xD0, 0x0D, 1, false, true, false, false};
 
 } // namespace
 
-const DeviceTypeSpec& DeviceTypeSpecOf(DeviceType type) { return kSpecs[static_cast<int>(type)]; }
+const DeviceTypeSpec& DeviceTypeSpecOf(DeviceType type)
+{
+    switch (type) {
+    case DeviceType::MotorChecker:
+        return kMotorChecker;
+    case DeviceType::LcdProgramBox:
+        return kLcdProgramBox;
+    default:
+        return kSpeedController;
+    }
+}
 
 bool DeviceTypeNeedsSwitch(uint8_t currentHead, DeviceType type) { return currentHead != DeviceTypeSpecOf(type).head; }
 

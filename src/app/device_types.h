@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/device_type.h"
+
 #include <cstdint>
 
 struct AppState;
 
-// The three device types of the device menu and what choosing one changes.
-enum class DeviceType { SpeedController, MotorChecker, LcdProgramBox };
+// What choosing one of the three device types of the device menu changes
+// (the interface-box entries have their own handling).
 
 struct DeviceTypeSpec {
     const char* menuItem; // ESCSpeedController1, MotorChecker1, LCDProgramCard1
@@ -18,6 +20,7 @@ struct DeviceTypeSpec {
     bool fileMenusEnabled;  // Export1, Import1, Print1
 };
 
+// Only the speed controller, the LCD program box and the motor checker.
 const DeviceTypeSpec& DeviceTypeSpecOf(DeviceType type);
 
 // A click only checks the item when the frame head already holds the type's

@@ -239,8 +239,14 @@ bool IniDocument::ReadBool(const QString& section, const QString& key, bool def)
     return number ? *number != 0 : def;
 }
 
-void IniDocument::WriteString(const QString& section, const QString& key, const QString& value)
+void IniDocument::WriteString(const QString& section, const QString& key, const QString& text)
 {
+    // A value is one line of the file: a line break in it must not start a
+    // new key or section.
+    QString value = text;
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
     const SectionIndex* s = FindSection(section);
     if (!s) {
         if (!FLines.empty() && !FLines.back().trimmed().isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/device_type.h"
 #include "link/clock.h"
 #include "link/hid_backend.h"
 #include "link/link_frames.h"
@@ -11,18 +12,6 @@
 #include <memory>
 #include <span>
 #include <string>
-
-// The device type chosen in the device menu; some frames depend on it.
-enum class DeviceType {
-    SpeedController,
-    LcdProgramBox,
-    MotorChecker,
-    RelayBox1,
-    RelayBox2,
-    RelayBox3,
-    RelayBox4,
-    RelayBox5,
-};
 
 // What the link needs from the window around it. Every hook may stay empty;
 // the defaults are noted.

@@ -44,15 +44,14 @@ QStringList PickerLines(const QStringList& deviceLines)
 
 AddressPair AddressPairFor(DeviceType type)
 {
-    switch (type) {
-    case DeviceType::InterfaceBox:
+    if (IsRelayBox(type))
         return kInterfaceBoxPair;
+    switch (type) {
     case DeviceType::LcdProgramBox:
         return {0xD0, 0x0D};
     case DeviceType::MotorChecker:
         return {0xD3, 0x3D};
-    case DeviceType::SpeedController:
-        break;
+    default:
+        return {0xD1, 0x1D};
     }
-    return {0xD1, 0x1D};
 }

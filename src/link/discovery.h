@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/device_type.h"
 #include "link/hid_backend.h"
 
 #include <QString>
@@ -24,14 +25,12 @@ std::vector<HidDeviceRecord> AcceptedDevices(const std::vector<HidDeviceRecord>&
 // The picker shows each device line with the kind of device behind it.
 QStringList PickerLines(const QStringList& deviceLines);
 
-// The device types of the device menu, as far as addressing goes.
-enum class DeviceType { SpeedController, LcdProgramBox, MotorChecker, InterfaceBox };
-
 struct AddressPair {
     uint8_t head = 0;
     uint8_t tail = 0;
 };
 
+// The LINK address pair an arrival gives the device type of the menu.
 AddressPair AddressPairFor(DeviceType type);
 
 // The interface box itself; a lost motor checker falls back to it.

@@ -131,7 +131,7 @@ TEST_F(IniFileTest, SaveChangesOnlyTheWrittenLines)
 
     ini.WriteBool("common", "LANG", false);  // existing key keeps its spelling
     ini.WriteString("common", "cacl1", "2300"); // new key goes after the section's last line
-    ini.WriteString("new section", "k", "v");
+    ini.WriteString("new section", "k", "v\r\n[evil]\nx=1"); // a value stays one line
     ASSERT_TRUE(ini.Save());
 
     const QByteArray expected =
@@ -146,11 +146,12 @@ TEST_F(IniFileTest, SaveChangesOnlyTheWrittenLines)
         "demo = true\r\n"
         "\r\n"
         "[new section]\r\n"
-        "k=v\r\n";
+        "k=v [evil] x=1\r\n";
     EXPECT_EQ(ReadAll(path), expected) << "no byte-order mark, every other line as it was";
     const IniDocument reread = IniDocument::FromFile(path);
     EXPECT_FALSE(reread.ReadBool("common", "lang", true));
-    EXPECT_EQ(reread.ReadString("new section", "k", ""), "v");
+    EXPECT_EQ(reread.ReadString("new section", "k", ""), "v [evil] x=1");
+    EXPECT_FALSE(reread.HasKey("evil", "x"));
 }
 
 TEST_F(IniFileTest, UnchangedDocumentSavesByteIdentical)

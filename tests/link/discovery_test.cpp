@@ -68,7 +68,9 @@ TEST(DiscoveryTest, AddressPairByDeviceType)
         {DeviceType::SpeedController, 0xD1, 0x1D},
         {DeviceType::LcdProgramBox, 0xD0, 0x0D},
         {DeviceType::MotorChecker, 0xD3, 0x3D},
-        {DeviceType::InterfaceBox, 0xD2, 0x2D},
+        {DeviceType::RelayBox1, 0xD2, 0x2D},
+        {DeviceType::RelayBox3, 0xD2, 0x2D},
+        {DeviceType::RelayBox5, 0xD2, 0x2D},
     };
     for (const Case& c : cases) {
         const AddressPair pair = AddressPairFor(c.type);
