@@ -48,7 +48,6 @@ struct DeviceLinkHooks {
 class DeviceLink {
 public:
     static constexpr std::size_t kStreamBufferSize = esc::kDeviceBufferSize;
-    static constexpr int kReceiveBufferMin = 62;
 
     DeviceLink(AppState& state, HidBackend& backend, Waiter& waiter);
     DeviceLink(const DeviceLink&) = delete;

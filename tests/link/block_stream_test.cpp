@@ -45,6 +45,8 @@ protected:
 
 // A LINK device that streams `blocks` (data of each) after the request with
 // `code`, one block per acknowledge, and repeats a block on a negative one.
+// The simulated speed controller covers the ordinary streams; this one makes
+// the odd ones (recorder ring, overlong streams, refusals, silent starts).
 class LinkStreamer {
 public:
     LinkStreamer(ScriptedDevice& device, uint8_t code, std::vector<Bytes> blocks)
@@ -53,24 +55,16 @@ public:
         FDevice.respond = [this](const Bytes& w) { OnWrite(w); };
     }
 
-    std::function<bool(std::size_t index, int attempt)> corrupt; // send with a bad checksum
     std::function<bool(int request)> ignoreRequest;
     bool ackRequest = false;
-    std::optional<std::size_t> endWithNext; // after this many blocks, an end frame
     int requests = 0;
 
 private:
     void Send()
     {
-        if (endWithNext && FNext == *endWithNext) {
-            FDevice.Queue(BlockReport(0xD1, static_cast<uint8_t>(FCode + 1), static_cast<uint16_t>(FNext), {}, 0x1D));
-            return;
-        }
         if (FNext >= FBlocks.size())
             return;
-        const int attempt = FAttempts[FNext]++;
-        const bool bad = corrupt && corrupt(FNext, attempt);
-        FDevice.Queue(BlockReport(0xD1, FCode, static_cast<uint16_t>(FNext), FBlocks[FNext], 0x1D, bad));
+        FDevice.Queue(BlockReport(0xD1, FCode, static_cast<uint16_t>(FNext), FBlocks[FNext], 0x1D));
     }
     void OnWrite(const Bytes& w)
     {
@@ -95,7 +89,6 @@ private:
     uint8_t FCode;
     std::vector<Bytes> FBlocks;
     std::size_t FNext = 0;
-    std::map<std::size_t, int> FAttempts;
 };
 
 TEST_F(Streams, SettingsArriveAsSixBlocksAndAnEmptyOne)
@@ -113,36 +106,6 @@ TEST_F(Streams, SettingsArriveAsSixBlocksAndAnEmptyOne)
     EXPECT_EQ(Destination(112), [&] { Bytes e = expected; e.resize(112, 0); return e; }());
     EXPECT_EQ(Count(cmdAck), 7) << "the last, empty block is acknowledged too";
     EXPECT_EQ(Count(cmdNak), 0);
-}
-
-TEST_F(Streams, ABadBlockIsRefusedAndTheRepeatAccepted)
-{
-    std::vector<Bytes> blocks;
-    for (int i = 0; i < 5; ++i)
-        blocks.push_back(Data(16, static_cast<uint8_t>(i)));
-    blocks.push_back({});
-    LinkStreamer device(rig.device, cmdDeviceInfo, blocks);
-    device.corrupt = [](std::size_t index, int attempt) { return index == 2 && attempt == 0; };
-    ASSERT_TRUE(Read(cmdDeviceInfo));
-    EXPECT_EQ(Count(cmdNak), 1);
-    Bytes expected;
-    for (int i = 0; i < 5; ++i)
-        expected.insert(expected.end(), blocks[i].begin(), blocks[i].end());
-    EXPECT_EQ(Destination(80), expected);
-}
-
-TEST_F(Streams, AnEndFrameKeepsWhatCameSoFar)
-{
-    LinkStreamer device(rig.device, cmdReadSettings, {Data(16, 1), Data(16, 2), Data(16, 3), Data(16, 4)});
-    device.endWithNext = 3;
-    ASSERT_TRUE(Read(cmdReadSettings));
-    Bytes expected = Data(16, 1);
-    for (uint8_t s : {2, 3}) {
-        const Bytes d = Data(16, s);
-        expected.insert(expected.end(), d.begin(), d.end());
-    }
-    EXPECT_EQ(Destination(48), expected);
-    EXPECT_EQ(Count(cmdAck), 3) << "the end frame is not answered";
 }
 
 TEST_F(Streams, ADeviceRefusalRequestsAgain)
@@ -170,39 +133,13 @@ TEST_F(Streams, ASilentStartRepeatsTheRequest)
     EXPECT_EQ(Destination(16), Data(16, 5));
 }
 
-TEST_F(Streams, ASilentDeviceFailsAfterTenTimeOuts)
-{
-    rig.device.respond = nullptr;
-    const uint32_t start = rig.waiter.clock.TickCount();
-    EXPECT_FALSE(Read(cmdReadSettings));
-    EXPECT_TRUE(rig.state->FConnected) << "the reader leaves the connection alone";
-    EXPECT_LT(rig.waiter.clock.TickCount() - start, 10000u);
-}
-
 TEST_F(Streams, ClearingBusyEndsTheStream)
 {
     std::vector<Bytes> blocks(40, Data(16, 1));
     LinkStreamer device(rig.device, cmdReadSettings, blocks);
-    rig.waiter.At(rig.waiter.clock.TickCount() + 1560, [this] { rig.state->FBusy = false; });
+    rig.clock.ScheduleAfter(1560, [this] { rig.state->FBusy = false; });
     EXPECT_FALSE(Read(cmdReadSettings));
     EXPECT_LT(Count(cmdAck), 40);
-}
-
-TEST_F(Streams, ARemovedDeviceEndsTheStreamAndIsReportedOnce)
-{
-    int lost = 0;
-    rig.link.hooks.DeviceLost = [&] { ++lost; };
-    std::vector<Bytes> blocks(10, Data(16, 1));
-    LinkStreamer device(rig.device, cmdReadSettings, blocks);
-    rig.device.respond = [&, inner = rig.device.respond](const Bytes& w) {
-        inner(w);
-        if (At(w, 1) == cmdAck && Count(cmdAck) == 3)
-            rig.device.throwOnRead = true;
-    };
-    EXPECT_FALSE(Read(cmdReadSettings));
-    EXPECT_EQ(lost, 1);
-    EXPECT_EQ(rig.link.FHidDevice, nullptr);
-    EXPECT_FALSE(rig.state->FBusy);
 }
 
 TEST_F(Streams, AStreamLongerThanTheBufferIsRefused)
@@ -261,29 +198,6 @@ protected:
     std::function<void(uint16_t)> before; // may queue something ahead of the reply
 };
 
-TEST_F(RegisterStreams, DeviceInformationIsTwoReplies)
-{
-    ASSERT_TRUE(Read(cmdDeviceInfo));
-    EXPECT_EQ(requested, (std::vector<uint16_t>{0x2C25, 0x2C35}));
-    Bytes expected = Data(32, 0x25);
-    const Bytes second = Data(32, 0x35);
-    expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_EQ(Destination(64), expected);
-    EXPECT_EQ(rig.link.FRegisterOffset, 16);
-}
-
-TEST_F(RegisterStreams, SettingsAre128RepliesFrom0x3138)
-{
-    ASSERT_TRUE(Read(cmdReadSettings));
-    ASSERT_EQ(requested.size(), 128u);
-    EXPECT_EQ(requested.front(), 0x3138);
-    EXPECT_EQ(requested.back(), 0x3928);
-    for (std::size_t i = 0; i < 128; ++i)
-        EXPECT_EQ(Bytes(destination->begin() + 32 * i, destination->begin() + 32 * i + 32),
-                  Data(32, static_cast<uint8_t>(0x3138 + 16 * i)));
-    EXPECT_EQ(rig.link.FRegisterOffset, 2048);
-}
-
 TEST_F(RegisterStreams, OnlyTheRequestedRegistersCount)
 {
     before = [this](uint16_t address) {
@@ -309,19 +223,6 @@ TEST_F(RegisterStreams, AnExceptionReplyRequestsAgain)
     EXPECT_TRUE(refused);
     EXPECT_EQ(requested.size(), 3u);
     EXPECT_EQ(requested[2], 0x2C35);
-}
-
-TEST_F(RegisterStreams, ABadChecksumIsReadPast)
-{
-    before = [this](uint16_t address) {
-        if (address == 0x2C35) {
-            Bytes broken = RegisterReadReply(0x2C35, Data(32, 0));
-            broken.back() ^= 0xFF;
-            rig.device.Queue(broken);
-        }
-    };
-    ASSERT_TRUE(Read(cmdDeviceInfo));
-    EXPECT_EQ(Bytes(destination->begin() + 32, destination->begin() + 64), Data(32, 0x35));
 }
 
 } // namespace

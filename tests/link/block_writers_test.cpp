@@ -30,7 +30,7 @@ protected:
         rig.link.hooks.ProgressAdvance = [this](int n) { progress += n; };
         rig.link.hooks.BusyLampBlink = [this](bool on) { lamp.push_back(on); };
     }
-    uint32_t Now() const { return rig.waiter.clock.TickCount(); }
+    uint32_t Now() const { return rig.clock.TickCount(); }
 
     // The block writes among all writes.
     std::vector<Bytes> Blocks(uint8_t code) const
@@ -148,7 +148,7 @@ TEST_F(BlockWriters, TheLcdBoxDoesNotAcknowledgeItsLastBlock)
 TEST_F(BlockWriters, ClearingBusyStopsTheWriteAndTheConnection)
 {
     AckLinkBlocks(cmdWriteSettings);
-    rig.waiter.At(Now() + 1500 + 60, [this] { rig.state->FBusy = false; });
+    rig.clock.ScheduleAfter(1500 + 60, [this] { rig.state->FBusy = false; });
     EXPECT_FALSE(rig.link.WriteLinkBlocks(cmdWriteSettings, Pattern(16 * 40), 500));
     EXPECT_LT(Blocks(cmdWriteSettings).size(), 40u);
     EXPECT_FALSE(rig.state->FConnected);
@@ -159,7 +159,7 @@ TEST_F(BlockWriters, AClosingWindowStopsTheWrite)
     bool closing = false;
     rig.link.hooks.WindowClosing = [&] { return closing; };
     AckLinkBlocks(cmdWriteSettings);
-    rig.waiter.At(Now() + 1500 + 60, [&] { closing = true; });
+    rig.clock.ScheduleAfter(1500 + 60, [&] { closing = true; });
     EXPECT_FALSE(rig.link.WriteLinkBlocks(cmdWriteSettings, Pattern(16 * 40), 500));
     EXPECT_LT(Blocks(cmdWriteSettings).size(), 40u);
 }

@@ -94,9 +94,9 @@ TEST_F(Reports, BadRegisterFramesAloneEndWithTheTimeOut)
     const Bytes reply{0x71, 0x00, 0x00, 0x03, 0x2C, 0x24};
     for (int i = 0; i < 3; ++i)
         rig.device.Queue(RegisterReply(15, 10, reply, true));
-    const uint32_t start = rig.waiter.clock.TickCount();
+    const uint32_t start = rig.clock.TickCount();
     EXPECT_FALSE(rig.link.ReceiveReport(frame, 150));
-    EXPECT_LE(rig.waiter.clock.TickCount() - start, 2u * 150 + 10);
+    EXPECT_LE(rig.clock.TickCount() - start, 2u * 150 + 10);
 }
 
 TEST_F(Reports, OddCountsEndTheReceiveAtOnce)

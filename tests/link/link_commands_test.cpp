@@ -14,7 +14,7 @@ protected:
         rig.link.hooks.SelectedDevice = [this] { return selected; };
         rig.link.hooks.StoredModeIndex = [this] { return modeIndex; };
     }
-    uint32_t Now() const { return rig.waiter.clock.TickCount(); }
+    uint32_t Now() const { return rig.clock.TickCount(); }
 
     LinkRig rig;
     bool listed = true;
@@ -151,7 +151,7 @@ TEST_F(Commands, ConnectedSendsGiveUpAfterTenTriesOr1500Ms)
     // Slow writes: the window closes before ten tries.
     rig.device.writes.clear();
     rig.device.failWrite = [this](std::size_t) {
-        rig.waiter.clock.Advance(300); // a write that runs into its time-out
+        rig.clock.Advance(300); // a write that runs into its time-out
         return true;
     };
     const uint32_t start = Now();
@@ -297,7 +297,7 @@ TEST(Conversation, HandlersInsideAWaitSeeTheConversation)
 {
     LinkRig rig;
     std::vector<bool> seen;
-    rig.waiter.At(0, [&] { seen.push_back(rig.link.InConversation()); });
+    rig.clock.ScheduleAt(0, [&] { seen.push_back(rig.link.InConversation()); });
     EXPECT_FALSE(rig.link.InConversation());
     rig.link.WaitAck(cmdAck);
     ASSERT_FALSE(seen.empty());

@@ -1,12 +1,13 @@
 #pragma once
 
-// A small scripted HID device and a virtual-time waiter for the link's own
-// tests. Replies are input reports (report id first) queued by the test or by
-// a responder that sees every written report. A read with nothing queued
-// costs its whole time-out in virtual time; a write costs nothing.
+// A small scripted HID device for the link's own tests of what the simulated
+// devices do not do on purpose (odd report counts, hand-made replies, exact
+// pacing). Replies are input reports (report id first) queued by the test or
+// by a responder that sees every written report. A read with nothing queued
+// costs its whole time-out in the rig's virtual time; a write costs nothing.
 
-#include "link/clock.h"
 #include "link/hid_backend.h"
+#include "sim/virtual_clock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,15 +60,12 @@ inline Bytes ShortReply(uint8_t head, uint8_t code, uint8_t tail)
 
 // A LINK data block as the device sends it: id 4 (24 bytes) for a full block,
 // id 2 (8 bytes) for an empty one.
-inline Bytes BlockReport(uint8_t head, uint8_t code, uint16_t index, const Bytes& data, uint8_t tail,
-                       bool breakCrc = false)
+inline Bytes BlockReport(uint8_t head, uint8_t code, uint16_t index, const Bytes& data, uint8_t tail)
 {
     Bytes frame{head, code, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(index & 0xFF),
                 static_cast<uint8_t>(index >> 8)};
     frame.insert(frame.end(), data.begin(), data.end());
-    uint16_t crc = Xmodem(frame);
-    if (breakCrc)
-        crc ^= 0x0101;
+    const uint16_t crc = Xmodem(frame);
     frame.push_back(static_cast<uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<uint8_t>(crc >> 8));
     frame.push_back(tail);
@@ -100,62 +98,11 @@ inline Bytes RegisterReadReply(uint16_t address, const Bytes& data32, uint8_t fu
     return RegisterReply(19, 41, bytes);
 }
 
-class VirtualClock : public Clock {
-public:
-    uint32_t TickCount() const override { return FNow; }
-    void Advance(uint32_t ms) { FNow += ms; }
-    void Set(uint32_t now) { FNow = now; }
-
-private:
-    uint32_t FNow = 1000;
-};
-
-// Pump() runs what the test scheduled for the time reached so far.
-class VirtualWaiter : public Waiter {
-public:
-    void Pump() override
-    {
-        ++pumps;
-        while (!FEvents.empty() && FEvents.begin()->first <= clock.TickCount()) {
-            auto event = std::move(FEvents.begin()->second);
-            FEvents.erase(FEvents.begin());
-            event();
-        }
-    }
-    void Delay(uint32_t ms) override
-    {
-        if (ms == 0)
-            return;
-        clock.Advance(ms);
-        Pump();
-    }
-    bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) override
-    {
-        const uint32_t start = clock.TickCount();
-        while (!done()) {
-            if (clock.TickCount() - start >= timeoutMs)
-                return done();
-            Delay(1);
-        }
-        return true;
-    }
-    Clock& GetClock() override { return clock; }
-
-    // Runs fn at the first pump at or after virtual time `at`.
-    void At(uint32_t at, std::function<void()> fn) { FEvents.emplace(at, std::move(fn)); }
-
-    VirtualClock clock;
-    int pumps = 0;
-
-private:
-    std::multimap<uint32_t, std::function<void()>> FEvents;
-};
-
 // What the scripted device saw and what it will answer.
 struct ScriptedDevice {
-    explicit ScriptedDevice(VirtualClock& c) : clock(c) {}
+    explicit ScriptedDevice(sim::VirtualClock& c) : clock(c) {}
 
-    VirtualClock& clock;
+    sim::VirtualClock& clock;
     std::vector<Bytes> writes;          // whole reports as written
     std::vector<uint32_t> writeTimes;   // virtual time of each write
     std::vector<int> readTimeouts;      // time-out of each read
@@ -260,12 +207,21 @@ struct LinkRig {
         link.OpenSelectedPort();
     }
 
+    // Pumps take no time here, so the pacing of the link shows exactly.
+    static sim::VirtualWaiter MakeWaiter(sim::VirtualClock& c)
+    {
+        sim::VirtualWaiter w(c);
+        w.SetPumpStep(0);
+        return w;
+    }
+
     // The payload of every write, cut to n bytes.
     Bytes Sent(std::size_t i, std::size_t n) const { return device.Payload(i, n); }
 
     std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    VirtualWaiter waiter;
-    ScriptedDevice device{waiter.clock};
+    sim::VirtualClock clock;
+    sim::VirtualWaiter waiter = MakeWaiter(clock);
+    ScriptedDevice device{clock};
     ScriptedBackend backend{device};
     DeviceLink link{*state, backend, waiter};
 };

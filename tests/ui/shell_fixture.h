@@ -3,7 +3,7 @@
 #include "app/device_notifier.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/tfrm_interface.h"
-#include "link/clock.h"
+#include "sim/virtual_clock.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -11,40 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Virtual time: a delay advances the clock at once; waits let queued events
-// run without sleeping.
-class FakeClock : public Clock {
-public:
-    uint32_t TickCount() const override { return now; }
-    uint32_t now = 0;
-};
-
-class FakeWaiter : public Waiter {
-public:
-    void Pump() override { QCoreApplication::processEvents(); }
-    void Delay(uint32_t ms) override
-    {
-        delays.push_back(ms);
-        clock.now += ms;
-        Pump();
-    }
-    bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) override
-    {
-        const uint32_t start = clock.now;
-        while (!done()) {
-            if (clock.now - start >= timeoutMs)
-                return done();
-            Pump();
-            clock.now += 1;
-        }
-        return true;
-    }
-    Clock& GetClock() override { return clock; }
-
-    FakeClock clock;
-    std::vector<uint32_t> delays;
-};
 
 // Answers every dialog without showing it and remembers what was asked.
 class FakeDialogs : public Dialogs {
@@ -72,8 +38,8 @@ public:
     QString openName, saveName;
 };
 
-// A temporary program folder and a main window over it, with fake waits and
-// dialogs and no device notifications.
+// A temporary program folder and a main window over it, with virtual time,
+// answered dialogs and no device notifications.
 class ShellTest : public ::testing::Test {
 protected:
     void WriteFile(const QString& name, const QByteArray& bytes)
@@ -102,7 +68,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::shared_ptr<FakeWaiter> waiter = std::make_shared<FakeWaiter>();
+    sim::VirtualClock clock;
+    std::shared_ptr<sim::VirtualWaiter> waiter = std::make_shared<sim::VirtualWaiter>(clock);
     std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
     std::unique_ptr<TfrmInterface> window;
 };

@@ -94,11 +94,8 @@ void TfrmInterface::LoadLanguage()
 
     QAction* chinese = MenuItem(QStringLiteral("Chinese1"));
     QAction* english = MenuItem(QStringLiteral("English1"));
-    if (!chinese->isChecked() && !english->isChecked()) {
-        chinese->setChecked(settings.lang);
-        english->setChecked(!chinese->isChecked());
-    }
-    const bool isChinese = chinese->isChecked();
+    const bool isChinese = ChooseLanguage(chinese->isChecked(), english->isChecked(), settings);
+    (isChinese ? chinese : english)->setChecked(true);
 
     if (!settings.icon.isEmpty() && QFileInfo(settings.icon).isFile())
         setWindowIcon(QIcon(settings.icon));

@@ -4,6 +4,7 @@
 
 #include "app/device_types.h"
 #include "app/timer_tick.h"
+#include "app/version_click.h"
 #include "app/ui/shell_widgets.h"
 
 #include <QAction>
@@ -29,25 +30,21 @@ void TfrmInterface::VersionClick(QAction* item)
         btnScanClick();
     QAction* chinese = MenuItem(QStringLiteral("Chinese1"));
     QAction* english = MenuItem(QStringLiteral("English1"));
-    int tag = item->property("Tag").toInt();
-    if (!chinese->isChecked() && !english->isChecked())
-        (tag == 2 ? english : chinese)->setChecked(true);
     const QList<QAction*> versions = FVersion1->actions();
-    if (tag <= 2) {
-        // A language change keeps the demo model that is shown.
-        for (int i = 2; i < versions.size(); ++i)
-            if (versions[i]->isChecked()) {
-                tag = versions[i]->property("Tag").toInt();
-                break;
-            }
-    }
+    std::vector<ModelEntryState> entries;
+    for (int i = 2; i < versions.size(); ++i)
+        entries.push_back({versions[i]->property("Tag").toInt(), versions[i]->isChecked()});
+    const VersionClickPlan plan =
+        PlanVersionClick(item->property("Tag").toInt(), chinese->isChecked(), english->isChecked(), entries);
+    if (plan.checkChinese)
+        (*plan.checkChinese ? chinese : english)->setChecked(true);
     LoadLanguage();
-    if (tag <= 2) {
+    if (!plan.demoModel) {
         LoadDefinitions(QString());
     } else {
-        if (tag - 1 >= versions.size())
+        if (plan.tag - 1 >= versions.size())
             return;
-        QAction* entry = versions[tag - 1];
+        QAction* entry = versions[plan.tag - 1];
         MenuItem(QStringLiteral("Demo1"))->setChecked(entry->isChecked());
         StopLamps();
         s.FController.clear();

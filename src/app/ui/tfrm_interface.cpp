@@ -171,7 +171,13 @@ QWidget* TfrmInterface::ReplaceParameterPage(int number)
 {
     if (number < 2 || number > 7)
         return nullptr;
-    delete Page(number);
+    // The old page may be the sender of the handler that rebuilds the pages:
+    // it goes once control is back in the event loop, nameless until then.
+    if (QWidget* old = Page(number)) {
+        old->setObjectName(QString());
+        old->hide();
+        old->deleteLater();
+    }
     QWidget* page = MakePage(FPanel3, number);
     static_cast<QGridLayout*>(FPanel3->layout())->addWidget(page, 0, 0);
     return page;
