@@ -201,6 +201,8 @@ private:
     void StopLamps();
     void RunHandler(const std::function<void()>& handler);
     void SetUpLink();
+    // Queues a device notification's handler while a conversation runs.
+    bool DeferWhileTalking(void (TfrmInterface::*handler)());
     // The window without a device: identity, pages and side bar reset.
     void ShowWithoutDevice();
     // The rest of a lost device's handling, queued by the link.

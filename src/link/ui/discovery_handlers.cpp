@@ -19,10 +19,29 @@ namespace {
 // inside one handler; arrivals come from the notifier anyway.
 constexpr int kEnumerateAttempts = 5;
 
+// How long a device notification waits for a running conversation to end.
+constexpr int kNotificationRetryMs = 50;
+
 } // namespace
+
+bool TfrmInterface::DeferWhileTalking(void (TfrmInterface::*handler)())
+{
+    // A notification that arrives inside a wait of a device conversation
+    // must not close the port under it; it runs once the conversation ends
+    // (which a vanished device makes short).
+    if (!FLink->InConversation())
+        return false;
+    QTimer::singleShot(kNotificationRetryMs, this, [this, handler] {
+        if (!FClosing)
+            RunHandler([this, handler] { (this->*handler)(); });
+    });
+    return true;
+}
 
 void TfrmInterface::HidCtlDeviceArrival()
 {
+    if (DeferWhileTalking(&TfrmInterface::HidCtlDeviceArrival))
+        return;
     qDebug() << "USB设备插入";
     FHidList = true;
     FHidRows.clear();
@@ -37,6 +56,8 @@ void TfrmInterface::HidCtlDeviceArrival()
 
 void TfrmInterface::HidCtlDeviceRemove()
 {
+    if (DeferWhileTalking(&TfrmInterface::HidCtlDeviceRemove))
+        return;
     qDebug() << "USB设备移除";
     if (!FHidList)
         return;

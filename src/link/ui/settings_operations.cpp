@@ -126,6 +126,7 @@ void TfrmInterface::btnUpdateClick()
         return;
     QString result;
     {
+        const DeviceLink::Conversation conversation(*FLink);
         const BusyScope busy(*this);
         // Only an image read whole from this device, and shown without loss,
         // may go back to it; anything else would write values nobody saw.
@@ -196,6 +197,7 @@ void TfrmInterface::btnDefaultClick()
     if (IsChecked(QStringLiteral("Demo1")) || s.FBusy || !s.FConnected)
         return;
     {
+        const DeviceLink::Conversation conversation(*FLink);
         const BusyScope busy(*this);
         const QString result = FactoryReset();
         ShowInfo(LangText(result.isEmpty() ? QStringLiteral("default_succ") : QStringLiteral("default_fail"),

@@ -44,6 +44,7 @@ void TfrmInterface::PollConnection()
 {
     AppState& s = *FState;
     DeviceLink& link = *FLink;
+    const DeviceLink::Conversation conversation(link);
     s.FPolling = true;
     FCircle2->SetColorText(QString::fromLatin1(Lamp::kDark));
     bool identified = false;
