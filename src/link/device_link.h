@@ -37,6 +37,9 @@ struct DeviceLinkHooks {
     // port and marked the device lost; the window queues the rest (reset,
     // side bar, pages, scan stop, rediscovery) and must not run it from here.
     std::function<void()> DeviceLost;
+    // The last running conversation has ended (work held back meanwhile may
+    // run now).
+    std::function<void()> ConversationsEnded;
     // The recorder stream delivered a batch of records.
     std::function<void(std::span<const uint8_t> records)> RecorderRecords;
 };
@@ -133,7 +136,11 @@ public:
     class Conversation {
     public:
         explicit Conversation(DeviceLink& link) : FLink(link) { ++FLink.FConversations; }
-        ~Conversation() { --FLink.FConversations; }
+        ~Conversation()
+        {
+            if (--FLink.FConversations == 0 && FLink.hooks.ConversationsEnded)
+                FLink.hooks.ConversationsEnded();
+        }
         Conversation(const Conversation&) = delete;
         Conversation& operator=(const Conversation&) = delete;
 

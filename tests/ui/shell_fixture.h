@@ -3,6 +3,7 @@
 #include "app/device_notifier.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/tfrm_interface.h"
+#include "sim/sim_backend.h"
 #include "sim/virtual_clock.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ public:
     {
         modal.push_back(&dialog);
         modalTexts.push_back(dialog.windowTitle());
-        return QDialog::Accepted;
+        return modalResult;
     }
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons) override
@@ -36,6 +37,7 @@ public:
     std::vector<std::pair<QString, QString>> messages;
     std::vector<QString> errors;
     QString openName, saveName;
+    int modalResult = QDialog::Accepted;
 };
 
 // A temporary program folder and a main window over it, with virtual time,
@@ -63,6 +65,7 @@ protected:
         options.dialogs = dialogs;
         options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
         options.startTimer = false;
+        options.backend = backend;
         window = std::make_unique<TfrmInterface>(std::move(options));
         return *window;
     }
@@ -71,5 +74,7 @@ protected:
     sim::VirtualClock clock;
     std::shared_ptr<sim::VirtualWaiter> waiter = std::make_shared<sim::VirtualWaiter>(clock);
     std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    // No test reaches real devices; the window's ports die before the backend.
+    std::shared_ptr<sim::SimBackend> backend = std::make_shared<sim::SimBackend>(clock);
     std::unique_ptr<TfrmInterface> window;
 };

@@ -203,6 +203,7 @@ private:
     void SetUpLink();
     // Queues a device notification's handler while a conversation runs.
     bool DeferWhileTalking(void (TfrmInterface::*handler)());
+    void RunHeldBack();
     // The window without a device: identity, pages and side bar reset.
     void ShowWithoutDevice();
     // The rest of a lost device's handling, queued by the link.
@@ -233,6 +234,7 @@ private:
     bool FHidList = false; // an arrival has made the device list
     QPointer<TfrmHid> FHidForm;
     bool FDeviceLostPending = false;
+    std::vector<void (TfrmInterface::*)()> FHeldBack;
 
     QTimer* FTimer1 = nullptr;
     SideBarList* FListBox1 = nullptr;

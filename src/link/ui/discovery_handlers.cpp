@@ -1,5 +1,6 @@
 // Finding, listing, choosing and opening the device, and the window's way
 // back to "no device".
+#include "app/ui/dialogs.h"
 #include "app/ui/shell_widgets.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/device_link.h"
@@ -19,23 +20,30 @@ namespace {
 // inside one handler; arrivals come from the notifier anyway.
 constexpr int kEnumerateAttempts = 5;
 
-// How long a device notification waits for a running conversation to end.
-constexpr int kNotificationRetryMs = 50;
-
 } // namespace
 
 bool TfrmInterface::DeferWhileTalking(void (TfrmInterface::*handler)())
 {
-    // A notification that arrives inside a wait of a device conversation
-    // must not close the port under it; it runs once the conversation ends
-    // (which a vanished device makes short).
+    // Work that arrives inside a wait of a device conversation must not
+    // close the port or rebuild the pages under it; it runs once the last
+    // conversation has ended (which a vanished device makes short).
     if (!FLink->InConversation())
         return false;
-    QTimer::singleShot(kNotificationRetryMs, this, [this, handler] {
-        if (!FClosing)
-            RunHandler([this, handler] { (this->*handler)(); });
-    });
+    FHeldBack.push_back(handler);
     return true;
+}
+
+void TfrmInterface::RunHeldBack()
+{
+    if (FHeldBack.empty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        std::vector<void (TfrmInterface::*)()> held;
+        held.swap(FHeldBack);
+        for (auto handler : held)
+            if (!FClosing)
+                RunHandler([this, handler] { (this->*handler)(); });
+    });
 }
 
 void TfrmInterface::HidCtlDeviceArrival()
@@ -102,7 +110,7 @@ void TfrmInterface::HidConnect()
             lines << devices->item(i)->text();
         delete FHidForm.data();
         FHidForm = new TfrmHid(this, lines);
-        const int chosen = FHidForm->exec();
+        const int chosen = FDialogs->ExecModal(*FHidForm);
         // Closing the picker without a choice keeps the first device.
         row = chosen >= 1 && chosen <= devices->count() ? chosen - 1 : 0;
     }
@@ -156,6 +164,8 @@ void TfrmInterface::ShowWithoutDevice()
 
 void TfrmInterface::DeviceLostQueued()
 {
+    if (DeferWhileTalking(&TfrmInterface::DeviceLostQueued))
+        return;
     FDeviceLostPending = false;
     if (FClosing)
         return;

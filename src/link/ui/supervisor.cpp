@@ -116,7 +116,7 @@ bool TfrmInterface::IdentifyDevice()
     SelectSettingsDatabase();
     LoadFirmwareCatalogue();
     s.FConnected = true;
-    for (QAction* item : MenuItem(QStringLiteral("Version1"))->menu()->actions())
+    for (QAction* item : FVersion1->actions())
         item->setEnabled(false);
     FCircle1->SetColorText(QString::fromLatin1(Lamp::kGreen));
     s.FDeviceBuffer.fill(0);

@@ -72,6 +72,8 @@ void TfrmInterface::SetUpLink()
         QTimer::singleShot(0, this, [this] { RunHandler([this] { DeviceLostQueued(); }); });
     };
 
+    hooks.ConversationsEnded = [this] { RunHeldBack(); };
+
     const auto wire = [this](const char* name, void (TfrmInterface::*handler)()) {
         if (auto* button = Control<QPushButton>(QString::fromLatin1(name)))
             connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
