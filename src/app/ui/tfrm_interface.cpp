@@ -2,7 +2,7 @@
 
 #include "app/device_notifier.h"
 #include "app/ui/dialogs.h"
-#include "app/ui/event_waiter.h"
+#include "link/qt_waiter.h"
 #include "app/ui/info_dialog.h"
 #include "app/ui/lamp.h"
 #include "app/ui/progress_dialog.h"
@@ -44,7 +44,7 @@ TfrmInterface::TfrmInterface(ShellOptions options, QWidget* parent)
     : QMainWindow(parent)
     , FState(std::make_unique<AppState>())
     , FProgramFolder(WithTrailingSlash(options.programFolder))
-    , FWaiter(options.waiter ? std::move(options.waiter) : std::make_shared<EventWaiter>())
+    , FWaiter(options.waiter ? std::move(options.waiter) : std::make_shared<QtWaiter>())
     , FDialogs(options.dialogs ? std::move(options.dialogs) : std::make_shared<QtDialogs>())
     , FNotifierFactory(std::move(options.notifierFactory))
     , FBackend(options.backend ? std::move(options.backend) : std::make_shared<HidapiBackend>())
