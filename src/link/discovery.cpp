@@ -2,7 +2,6 @@
 
 #include "core/capacities.h"
 
-#include <algorithm>
 
 bool IsAcceptedDevice(uint16_t vendorId, uint16_t productId)
 {
@@ -24,10 +23,7 @@ std::vector<HidDeviceRecord> AcceptedDevices(const std::vector<HidDeviceRecord>&
             continue;
         if (accepted.size() == static_cast<std::size_t>(esc::kMaxHidDevices))
             break;
-        HidDeviceRecord copy = record;
-        copy.inputReportLength = std::clamp(copy.inputReportLength, 0, esc::kMaxReportLength);
-        copy.outputReportLength = std::clamp(copy.outputReportLength, 0, esc::kMaxReportLength);
-        accepted.push_back(std::move(copy));
+        accepted.push_back(record);
     }
     return accepted;
 }

@@ -19,7 +19,7 @@ bool IsAcceptedDevice(uint16_t vendorId, uint16_t productId);
 QString DeviceLine(const HidDeviceRecord& record);
 
 // The accepted devices of an enumeration, in enumeration order, at most
-// twelve; report lengths clamped to what a report can hold.
+// twelve (the link clamps their report lengths when one is chosen).
 std::vector<HidDeviceRecord> AcceptedDevices(const std::vector<HidDeviceRecord>& all);
 
 // The picker shows each device line with the kind of device behind it.

@@ -30,7 +30,7 @@ TEST(DiscoveryTest, OnlyTheTwoPairsAreAccepted)
         EXPECT_EQ(IsAcceptedDevice(c.vid, c.pid), c.accepted) << std::hex << c.vid << ":" << c.pid;
 }
 
-TEST(DiscoveryTest, AcceptedDevicesKeepOrderClampLengthsAndStopAtTwelve)
+TEST(DiscoveryTest, AcceptedDevicesKeepOrderAndStopAtTwelve)
 {
     std::vector<HidDeviceRecord> all;
     all.push_back(Record("/dev/hidraw0", 0x046D, 0xC077));
@@ -42,10 +42,7 @@ TEST(DiscoveryTest, AcceptedDevicesKeepOrderClampLengthsAndStopAtTwelve)
     const auto accepted = AcceptedDevices(all);
     ASSERT_EQ(accepted.size(), 12u);
     EXPECT_EQ(accepted[0].path, "/dev/hidraw1");
-    EXPECT_EQ(accepted[0].inputReportLength, 65);
-    EXPECT_EQ(accepted[0].outputReportLength, 9);
     EXPECT_EQ(accepted[1].path, "/dev/hidraw2");
-    EXPECT_EQ(accepted[1].inputReportLength, 0);
 }
 
 TEST(DiscoveryTest, DeviceAndPickerLines)

@@ -3,7 +3,8 @@
 #include "app/device_notifier.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/tfrm_interface.h"
-#include "link/clock.h"
+#include "sim/sim_backend.h"
+#include "sim/virtual_clock.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -12,40 +13,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Virtual time: a delay advances the clock at once; waits let queued events
-// run without sleeping.
-class FakeClock : public Clock {
-public:
-    uint32_t TickCount() const override { return now; }
-    uint32_t now = 0;
-};
-
-class FakeWaiter : public Waiter {
-public:
-    void Pump() override { QCoreApplication::processEvents(); }
-    void Delay(uint32_t ms) override
-    {
-        delays.push_back(ms);
-        clock.now += ms;
-        Pump();
-    }
-    bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) override
-    {
-        const uint32_t start = clock.now;
-        while (!done()) {
-            if (clock.now - start >= timeoutMs)
-                return done();
-            Pump();
-            clock.now += 1;
-        }
-        return true;
-    }
-    Clock& GetClock() override { return clock; }
-
-    FakeClock clock;
-    std::vector<uint32_t> delays;
-};
-
 // Answers every dialog without showing it and remembers what was asked.
 class FakeDialogs : public Dialogs {
 public:
@@ -53,7 +20,7 @@ public:
     {
         modal.push_back(&dialog);
         modalTexts.push_back(dialog.windowTitle());
-        return QDialog::Accepted;
+        return modalResult;
     }
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons) override
@@ -70,10 +37,11 @@ public:
     std::vector<std::pair<QString, QString>> messages;
     std::vector<QString> errors;
     QString openName, saveName;
+    int modalResult = QDialog::Accepted;
 };
 
-// A temporary program folder and a main window over it, with fake waits and
-// dialogs and no device notifications.
+// A temporary program folder and a main window over it, with virtual time,
+// answered dialogs and no device notifications.
 class ShellTest : public ::testing::Test {
 protected:
     void WriteFile(const QString& name, const QByteArray& bytes)
@@ -97,12 +65,16 @@ protected:
         options.dialogs = dialogs;
         options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
         options.startTimer = false;
+        options.backend = backend;
         window = std::make_unique<TfrmInterface>(std::move(options));
         return *window;
     }
 
     QTemporaryDir dir;
-    std::shared_ptr<FakeWaiter> waiter = std::make_shared<FakeWaiter>();
+    sim::VirtualClock clock;
+    std::shared_ptr<sim::VirtualWaiter> waiter = std::make_shared<sim::VirtualWaiter>(clock);
     std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    // No test reaches real devices; the window's ports die before the backend.
+    std::shared_ptr<sim::SimBackend> backend = std::make_shared<sim::SimBackend>(clock);
     std::unique_ptr<TfrmInterface> window;
 };

@@ -66,7 +66,12 @@ TEST_F(ShellLayoutTest, EveryNamedControlExists)
 // are kept there for a look.
 TEST_F(ShellLayoutTest, PagesFitTheWindowInBothLanguages)
 {
-    WriteLangIni(QStringLiteral("[common]\nlang=1\n"));
+    // The shipped texts, so that their lengths are what is checked.
+    QFile shipped(qEnvironmentVariable("ESC_SOURCE_DIR") + QStringLiteral("/data/lang.ini"));
+    if (shipped.open(QIODevice::ReadOnly))
+        WriteFile(QStringLiteral("lang.ini"), shipped.readAll());
+    else
+        WriteLangIni(QStringLiteral("[common]\nlang=1\n"));
     TfrmInterface& w = MakeWindow();
     w.resize(1280, 800);
     w.show();

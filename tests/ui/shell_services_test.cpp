@@ -59,12 +59,13 @@ TEST_F(ShellServicesTest, ShowInfoReadsItsCaptionsInTheCurrentLanguage)
 TEST_F(ShellServicesTest, DelayWaitsThroughTheWaiter)
 {
     TfrmInterface& w = MakeWindow();
+    const uint64_t start = clock.Now();
+    const int pumps = waiter->PumpCount();
     w.Delay(0);
-    EXPECT_TRUE(waiter->delays.empty());
+    EXPECT_EQ(clock.Now(), start);
+    EXPECT_EQ(waiter->PumpCount(), pumps); // no events run either
     w.Delay(500);
-    ASSERT_EQ(waiter->delays.size(), 1u);
-    EXPECT_EQ(waiter->delays[0], 500u);
-    EXPECT_EQ(waiter->clock.now, 500u);
+    EXPECT_EQ(clock.Now() - start, 500u);
 }
 
 TEST_F(ShellServicesTest, ResetConnectionStateKeepsARunningUpgradeConnected)

@@ -5,12 +5,6 @@
 // ---------------------------------------------------------------------------
 #include "app/ui/tfrm_interface.h"
 
-// Device discovery: enumerate, list and open a device (arrival and start-up).
-void TfrmInterface::HidCtlDeviceArrival() {}
-// Device discovery after a removal.
-void TfrmInterface::HidCtlDeviceRemove() {}
-// One step of the connection supervisor, from Timer1.
-void TfrmInterface::PollConnection() {}
 // The interface box's channel-presence poll while a channel scan runs.
 void TfrmInterface::ChannelPresencePoll() {}
 // Starts or stops the interface box's channel scan.
@@ -23,3 +17,5 @@ void TfrmInterface::ShowHelp(int) {}
 void TfrmInterface::RecalcSpeedCalculator() {}
 // Reads the local "version_control.xml" into FLocalDatabaseVersion.
 void TfrmInterface::GetXMLDBVersion() {}
+// Lists the firmware the model database offers for the identified device.
+void TfrmInterface::LoadFirmwareCatalogue() {}

@@ -1,6 +1,7 @@
 // The language and supported-versions items, the device-type items and the
 // 100 ms timer tick.
 #include "app/ui/tfrm_interface.h"
+#include "link/device_link.h"
 
 #include "app/device_types.h"
 #include "app/timer_tick.h"
@@ -111,6 +112,7 @@ void TfrmInterface::Timer1Timer()
     const AppState& s = *FState;
     TimerFlags flags;
     flags.closing = FClosing;
+    flags.conversationActive = FLink->InConversation();
     flags.channelScan = s.FChannelScan;
     flags.demo = IsChecked(QStringLiteral("Demo1"));
     flags.hasDevice = Control<QListWidget>(QStringLiteral("DevListBox"))->count() > 0;

@@ -2,12 +2,15 @@
 
 #include "app/device_notifier.h"
 #include "app/ui/dialogs.h"
-#include "app/ui/event_waiter.h"
+#include "link/qt_waiter.h"
 #include "app/ui/info_dialog.h"
 #include "app/ui/lamp.h"
 #include "app/ui/progress_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "app/ui/window_layout.h"
+#include "link/device_link.h"
+#include "link/hidapi_backend.h"
+#include "link/ui/tfrm_hid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,13 +44,15 @@ TfrmInterface::TfrmInterface(ShellOptions options, QWidget* parent)
     : QMainWindow(parent)
     , FState(std::make_unique<AppState>())
     , FProgramFolder(WithTrailingSlash(options.programFolder))
-    , FWaiter(options.waiter ? std::move(options.waiter) : std::make_shared<EventWaiter>())
+    , FWaiter(options.waiter ? std::move(options.waiter) : std::make_shared<QtWaiter>())
     , FDialogs(options.dialogs ? std::move(options.dialogs) : std::make_shared<QtDialogs>())
     , FNotifierFactory(std::move(options.notifierFactory))
+    , FBackend(options.backend ? std::move(options.backend) : std::make_shared<HidapiBackend>())
 {
     setObjectName(QStringLiteral("frmInterface"));
     BuildWindow();
     WireEvents();
+    SetUpLink();
     resize(1280, 800);
     setMinimumSize(1100, 700);
     // Designed enabled: ticks do nothing while no device is listed.
@@ -166,7 +171,13 @@ QWidget* TfrmInterface::ReplaceParameterPage(int number)
 {
     if (number < 2 || number > 7)
         return nullptr;
-    delete Page(number);
+    // The old page may be the sender of the handler that rebuilds the pages:
+    // it goes once control is back in the event loop, nameless until then.
+    if (QWidget* old = Page(number)) {
+        old->setObjectName(QString());
+        old->hide();
+        old->deleteLater();
+    }
     QWidget* page = MakePage(FPanel3, number);
     static_cast<QGridLayout*>(FPanel3->layout())->addWidget(page, 0, 0);
     return page;

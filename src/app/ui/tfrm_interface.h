@@ -3,6 +3,9 @@
 #include "app/ui/info_dialog.h"
 #include "app/ui/progress_dialog.h"
 #include "core/app_state.h"
+#include "core/device_type.h"
+#include "link/hid_backend.h"
+#include "link/ui/tfrm_hid.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -12,6 +15,8 @@
 #include <vector>
 
 class CalloutPanel;
+class DeviceLink;
+class HidBackend;
 class Dialogs;
 class DeviceNotifier;
 class Lamp;
@@ -45,6 +50,8 @@ struct ShellOptions {
     std::function<std::unique_ptr<DeviceNotifier>()> notifierFactory;
     // Start Timer1 with the window (off in tests that tick it by hand).
     bool startTimer = true;
+    // The HID devices; null: hidapi.
+    std::shared_ptr<HidBackend> backend;
 };
 
 // The main window: owns the program's shared state, the controls of the
@@ -133,10 +140,33 @@ public:
     // window closes; true when the definitions are there.
     bool WaitForDefinitions();
 
-    // --- operations of later subsystems (hooks in later_hooks.cpp) ---
+    // --- device discovery ---
+    DeviceLink& Link() { return *FLink; }
     void HidCtlDeviceArrival();
     void HidCtlDeviceRemove();
+    bool HidCtlEnumerate();
+    void HidConnect();
+    void OpenSelectedDevice();
+    // The device type checked in the device menu.
+    DeviceType SelectedDeviceType() const;
+    TfrmHid* HidForm() const { return FHidForm; }
+    // Disables or enables what the user can reach: the central widget and
+    // the menu bar (never the window itself, so message boxes stay usable).
+    void SetWindowEnabled(bool enabled);
+
+    // --- connection supervisor ---
     void PollConnection();
+    QString ReadDeviceInfo(int mode);
+
+    // --- settings read, write and factory reset ---
+    QString ReadSettings();
+    QString WriteSettings();
+    void btnUpdateClick();
+    void btnDefaultClick();
+    void btnConnectClick();
+
+    // --- operations of later subsystems (hooks in later_hooks.cpp) ---
+    void LoadFirmwareCatalogue();
     void ChannelPresencePoll();
     void btnScanClick();
     void SelectSettingsDatabase();
@@ -189,6 +219,25 @@ private:
     void SetItemVisible(const QString& name, bool visible);
     void StopLamps();
     void RunHandler(const std::function<void()>& handler);
+    void SetUpLink();
+    // Queues a device notification's handler while a conversation runs.
+    bool DeferWhileTalking(void (TfrmInterface::*handler)());
+    void RunHeldBack();
+    // The window without a device: identity, pages and side bar reset.
+    void ShowWithoutDevice();
+    // The rest of a lost device's handling, queued by the link.
+    void DeviceLostQueued();
+    // The end of a supervisor step that left no device connected.
+    void ShowConnectionLost();
+    // Box mode, device information, definitions and settings of a device
+    // that has just answered; true when it is identified.
+    bool IdentifyDevice();
+    // The device counts as connected for the settings operations.
+    bool SettingsConnectionTest() const;
+    QString FactoryReset();
+    // Shows FDeviceBuffer in the page controls and acts on what that found.
+    void ShowDeviceSettings();
+    void ShowSettingsProgress(int maximum);
 
     std::unique_ptr<AppState> FState;
     QString FProgramFolder;
@@ -196,6 +245,15 @@ private:
     std::shared_ptr<Dialogs> FDialogs;
     std::function<std::unique_ptr<DeviceNotifier>()> FNotifierFactory;
     std::unique_ptr<DeviceNotifier> FNotifier;
+    std::shared_ptr<HidBackend> FBackend;
+    std::unique_ptr<DeviceLink> FLink;
+    // The accepted devices of the last enumeration, one a line of DevListBox;
+    // empty until the first arrival.
+    std::vector<HidDeviceRecord> FHidRows;
+    bool FHidList = false; // an arrival has made the device list
+    QPointer<TfrmHid> FHidForm;
+    bool FDeviceLostPending = false;
+    std::vector<void (TfrmInterface::*)()> FHeldBack;
 
     QTimer* FTimer1 = nullptr;
     SideBarList* FListBox1 = nullptr;

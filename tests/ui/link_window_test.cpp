@@ -1,0 +1,267 @@
+// The window's side of the link against the simulated device: discovery,
+// the supervisor's steps, and the settings buttons.
+#include "app/ui/info_dialog.h"
+#include "app/ui/lamp.h"
+#include "link/device_link.h"
+#include "shell_fixture.h"
+#include "sim/sim_rig.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+const char kLangIni[] = "[common]\nlang=0\n"
+                        "[AIRPLANE_ESC]\nname=Test airplane ESC\ndemo=1\ntab=1\nitem=1\n"
+                        "tab1_ename=Basic\ntab1_group=0\n"
+                        "item1_ename=Brake\nitem1_mode=0\nitem1_evalue=Off|Soft|Hard(*)\n";
+
+class LinkWindowTest : public ShellTest {
+protected:
+    void SetUp() override { WriteLangIni(QString::fromLatin1(kLangIni)); }
+
+    sim::SimSpeedController& AddEsc(const char* path = "/dev/hidraw3", sim::Framing framing = sim::Framing::Link,
+                                     const char* controller = "AIRPLANE_ESC")
+    {
+        auto& esc = backend->Add(std::make_shared<sim::SimSpeedController>(
+            framing, sim::SimIdentity{"V1.02", "HW-A1", controller}, sim::DefaultEscUsb(path)));
+        esc.SetBlankModes(1);
+        return esc;
+    }
+    int DeviceLines() const { return window->Control<QListWidget>(QStringLiteral("DevListBox"))->count(); }
+    QString LastInfo() const { return window->InfoForm() ? window->InfoForm()->Label1()->text() : QString(); }
+    QString Lamp1() const { return window->Control<Lamp>(QStringLiteral("Circle1"))->ColorText(); }
+    // Arrival and supervisor steps until the device is identified.
+    void Connect()
+    {
+        window->HidCtlDeviceArrival();
+        for (int step = 0; step < 3 && !window->State().FConnected; ++step)
+            window->PollConnection();
+        ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
+    }
+    std::vector<uint64_t> HandshakeTimes(uint8_t head) const
+    {
+        std::vector<uint64_t> times;
+        for (const auto& entry : backend->GetTranscript().Entries())
+            if (entry.direction == sim::Direction::ToDevice && entry.frame.size() == 4 && entry.frame[0] == head &&
+                entry.frame[1] == 0x00)
+                times.push_back(entry.ms);
+        return times;
+    }
+};
+
+TEST_F(LinkWindowTest, OneDeviceOpensWithoutThePickerTwoShowIt)
+{
+    AddEsc("/dev/hidraw3");
+    TfrmInterface& w = MakeWindow();
+    w.HidCtlDeviceArrival();
+    EXPECT_TRUE(dialogs->modal.empty());
+    EXPECT_EQ(DeviceLines(), 1);
+    EXPECT_EQ(w.Link().FDevicePath, "/dev/hidraw3");
+    EXPECT_NE(w.Link().FHidDevice, nullptr);
+
+    AddEsc("/dev/hidraw7");
+    dialogs->modalResult = 2; // double-click on the second line
+    w.HidCtlDeviceArrival();
+    ASSERT_EQ(dialogs->modal.size(), 1u);
+    EXPECT_EQ(DeviceLines(), 2);
+    EXPECT_EQ(w.Link().FDevicePath, "/dev/hidraw7");
+}
+
+TEST_F(LinkWindowTest, ForeignIdsAreNeverListed)
+{
+    HidDeviceRecord foreign;
+    foreign.path = "/dev/hidraw1";
+    foreign.vendorId = 0x0483;
+    foreign.productId = 0x82CD;
+    backend->AddForeignRecord(foreign);
+    TfrmInterface& w = MakeWindow();
+    w.HidCtlDeviceArrival();
+    EXPECT_EQ(DeviceLines(), 0);
+    EXPECT_EQ(w.Link().FHidDevice, nullptr);
+}
+
+TEST_F(LinkWindowTest, ArrivalGivesTheAddressPairOfTheDeviceType)
+{
+    AddEsc();
+    TfrmInterface& w = MakeWindow();
+    const struct {
+        const char* item;
+        uint8_t head, tail;
+    } cases[] = {{"MotorChecker1", 0xD3, 0x3D}, {"RELAYBOX3", 0xD2, 0x2D}, {"LCDProgramCard1", 0xD0, 0x0D}};
+    for (const auto& c : cases) {
+        for (const char* other : {"MotorChecker1", "RELAYBOX3", "LCDProgramCard1"})
+            w.MenuItem(QString::fromLatin1(other))->setChecked(false);
+        w.MenuItem(QString::fromLatin1(c.item))->setChecked(true);
+        w.HidCtlDeviceArrival();
+        EXPECT_EQ(w.State().FFrameHead, c.head) << c.item;
+        EXPECT_EQ(w.State().FFrameTail, c.tail) << c.item;
+    }
+}
+
+TEST_F(LinkWindowTest, IdentifiesALinkSpeedControllerAndReadsItsSettings)
+{
+    auto& esc = AddEsc();
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    const AppState& s = w.State();
+    EXPECT_EQ(s.FController, "AIRPLANE_ESC");
+    EXPECT_EQ(s.FHardware, "HW-A1");
+    EXPECT_TRUE(s.FLinkFraming);
+    EXPECT_EQ(s.FSettingsOffset, 176); // the generic LINK layout
+    EXPECT_EQ(s.FSettingsLength, 64);
+    EXPECT_EQ(esc.SettingsReads(), 1);
+    EXPECT_TRUE(s.FSettingsValid);
+    EXPECT_TRUE(s.FDefinitionsLoaded);
+    EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kGreen));
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+    EXPECT_TRUE(backend->Clean()) << backend->Problems();
+}
+
+TEST_F(LinkWindowTest, ASilentDeviceGetsTenHandshakesAHundredMillisecondsApartThenTheFramingFlips)
+{
+    auto& esc = AddEsc();
+    esc.SetSilent(true);
+    TfrmInterface& w = MakeWindow();
+    w.HidCtlDeviceArrival();
+    w.PollConnection();
+    const std::vector<uint64_t> times = HandshakeTimes(0xD1);
+    ASSERT_EQ(times.size(), 10u) << backend->GetTranscript().Text();
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_EQ(times[i] - times[i - 1], 100u) << i;
+    EXPECT_FALSE(w.State().FLinkFraming);
+    EXPECT_FALSE(w.State().FConnected);
+    EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
+}
+
+TEST_F(LinkWindowTest, FindsARegisterFramedDeviceByTrial)
+{
+    auto& esc = AddEsc("/dev/hidraw3", sim::Framing::Register, "Quorvane_V4");
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    EXPECT_FALSE(w.State().FLinkFraming);
+    EXPECT_EQ(w.State().FController, "Quorvane_V4");
+    EXPECT_EQ(w.State().FSettingsOffset, 2048);
+    EXPECT_EQ(esc.SettingsReads(), 1);
+    EXPECT_TRUE(backend->Clean()) << backend->Problems();
+}
+
+TEST_F(LinkWindowTest, AutomaticConnectionOffSendsOneRelease)
+{
+    auto& esc = AddEsc();
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    w.btnConnectClick();
+    EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
+    w.PollConnection();
+    w.PollConnection();
+    EXPECT_EQ(esc.Releases(), 1);
+    EXPECT_TRUE(w.State().FConnected); // identity and pages stay
+
+    w.btnConnectClick(); // on again: the next step identifies anew
+    w.PollConnection();
+    EXPECT_EQ(esc.InfoReads(), 2);
+}
+
+TEST_F(LinkWindowTest, WriteSendsTheImageAndReportsSuccess)
+{
+    auto& esc = AddEsc();
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    w.btnUpdateClick();
+    EXPECT_EQ(esc.SettingsWrites(), 1);
+    EXPECT_EQ(LastInfo(), QStringLiteral("setting_succ"));
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+    EXPECT_FALSE(w.State().FBusy);
+    EXPECT_TRUE(backend->Clean()) << backend->Problems();
+}
+
+TEST_F(LinkWindowTest, WriteIsRefusedForAnImageThatWasNotShownWhole)
+{
+    auto& esc = AddEsc();
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    w.State().FValueOutOfRange = true;
+    w.btnUpdateClick();
+    EXPECT_EQ(esc.SettingsWrites(), 0);
+    EXPECT_EQ(LastInfo(), QStringLiteral("setting_fail"));
+
+    w.State().FValueOutOfRange = false;
+    w.State().FSettingsValid = false;
+    w.btnUpdateClick();
+    EXPECT_EQ(esc.SettingsWrites(), 0);
+    EXPECT_EQ(LastInfo(), QStringLiteral("setting_fail"));
+}
+
+TEST_F(LinkWindowTest, WriteButtonDoesNothingWithoutAConnection)
+{
+    AddEsc();
+    TfrmInterface& w = MakeWindow();
+    w.btnUpdateClick();
+    w.btnDefaultClick();
+    EXPECT_EQ(LastInfo(), QString());
+    EXPECT_TRUE(dialogs->modal.empty());
+}
+
+TEST_F(LinkWindowTest, FactoryResetRestoresTheDefaultsAndShowsThem)
+{
+    auto& esc = AddEsc();
+    esc.EditImages([](sim::Bytes& image, int) { image[200] = 0x11; }, false); // differs from factory
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    ASSERT_EQ(w.State().FDeviceBuffer[200], 0x11);
+    w.btnDefaultClick();
+    EXPECT_EQ(esc.FactoryResets(), 1);
+    EXPECT_EQ(LastInfo(), QStringLiteral("default_succ"));
+    EXPECT_EQ(w.State().FDeviceBuffer[200], esc.FactoryMode(0)[200]);
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+}
+
+TEST_F(LinkWindowTest, FactoryResetNeverReportsSuccessAfterLosingTheDevice)
+{
+    auto& esc = AddEsc();
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    backend->UnplugAtRequest("/dev/hidraw3", 1);
+    w.btnDefaultClick();
+    EXPECT_EQ(esc.FactoryResets(), 0);
+    EXPECT_EQ(LastInfo(), QStringLiteral("default_fail"));
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+    EXPECT_FALSE(w.State().FBusy);
+}
+
+TEST_F(LinkWindowTest, RemovingTheLastDeviceReturnsToNoDevice)
+{
+    AddEsc();
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    backend->Unplug("/dev/hidraw3");
+    w.HidCtlDeviceRemove();
+    EXPECT_EQ(DeviceLines(), 0);
+    EXPECT_TRUE(w.State().FController.empty());
+    EXPECT_FALSE(w.State().FConnected);
+    EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+    EXPECT_TRUE(w.menuBar()->isEnabled());
+}
+
+TEST_F(LinkWindowTest, ADeviceLostInAReadIsResetOutsideTheRead)
+{
+    auto& esc = AddEsc();
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    esc.FailRead(1, true);
+    w.PollConnection(); // the throwing read only marks the device lost
+    EXPECT_TRUE(w.State().FController.empty());
+    EXPECT_EQ(w.Link().FHidDevice, nullptr);
+    EXPECT_EQ(DeviceLines(), 1); // rediscovery has not run inside the read
+    QCoreApplication::processEvents(); // the queued reset and rediscovery
+    EXPECT_EQ(DeviceLines(), 1);
+    EXPECT_NE(w.Link().FHidDevice, nullptr) << backend->GetTranscript().Text() << backend->OpenCount();
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+}
+
+} // namespace
