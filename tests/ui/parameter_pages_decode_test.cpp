@@ -92,6 +92,22 @@ TEST_F(PagesDecodeTest, ConnectedDeviceSettingsAreShownAfterTheBuild)
     EXPECT_EQ(w.WebLeft(), 563);
 }
 
+TEST_F(PagesDecodeTest, RebuiltPagesShowTheSettingsInTheNewControls)
+{
+    TfrmInterface& w = Connect({2, 3, 1});
+    w.State().FConnected = false;
+    w.BuildParameterPages();
+    w.State().FConnected = true;
+    w.BuildParameterPages();
+    // The pages of the first build go once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* list = Find<ListCombo>(QStringLiteral("cbItem0"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("eName"))->text(), QStringLiteral("Race"));
+}
+
 TEST_F(PagesDecodeTest, ValuesTheModelCannotShowAskForAnUpgrade)
 {
     TfrmInterface& w = Connect({2, 3, 7});

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -232,10 +233,17 @@ TEST_F(ParameterPagesTest, SecondBuildReplacesEveryControl)
     ASSERT_TRUE(names.contains(QStringLiteral("leItem1")));
 
     window->BuildParameterPages();
+    // At once only the new controls answer to their names ...
+    for (const QString& name : names) {
+        const QList<QWidget*> found = window->centralWidget()->findChildren<QWidget*>(name);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        EXPECT_FALSE(std::count(before.begin(), before.end(), QPointer<QWidget>(found.front())))
+            << name.toStdString() << " is a control of the previous build";
+    }
+    // ... and the old ones are gone once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<QWidget>& old : before)
         EXPECT_TRUE(old.isNull()) << "a control of the previous build survived";
-    for (const QString& name : names)
-        EXPECT_EQ(window->centralWidget()->findChildren<QWidget*>(name).size(), 1) << name.toStdString();
 
     BuildDemo(QStringLiteral("Small"));
     EXPECT_TRUE(Find(QStringLiteral("cbItem0")));

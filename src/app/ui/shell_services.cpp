@@ -12,6 +12,7 @@
 #include "app/utils.h"
 #include "link/clock.h"
 #include "pages/ui/controls.h"
+#include "pages/ui/page_builder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -85,7 +86,7 @@ void TfrmInterface::ResetConnectionState()
     for (const char* name : {"btnUpdate", "btnDefault", "btnUpgrade"})
         if (auto* button = Control<QPushButton>(QString::fromLatin1(name)))
             button->setEnabled(false);
-    EnableParameterControls(false);
+    EnableParameterControls(centralWidget(), FState->FModel, false);
     for (QAction* item : FVersion1->actions())
         item->setEnabled(true);
 }

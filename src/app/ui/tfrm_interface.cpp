@@ -172,9 +172,12 @@ QWidget* TfrmInterface::ReplaceParameterPage(int number)
     if (number < 2 || number > 7)
         return nullptr;
     // The old page may be the sender of the handler that rebuilds the pages:
-    // it goes once control is back in the event loop, nameless until then.
+    // it goes once control is back in the event loop, nameless until then
+    // with everything on it, so lookups by name find only the new controls.
     if (QWidget* old = Page(number)) {
         old->setObjectName(QString());
+        for (QObject* control : old->findChildren<QObject*>())
+            control->setObjectName(QString());
         old->hide();
         old->deleteLater();
     }

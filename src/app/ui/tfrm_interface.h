@@ -182,8 +182,6 @@ public:
     // Rebuilds the parameter pages from FModel, offers their side-bar entries
     // and, with an identified device, shows its settings in them.
     void BuildParameterPages();
-    // Switches the item controls of the built pages on or off.
-    void EnableParameterControls(bool enable);
     // The handlers the page controls are bound to (item_handlers.cpp).
     void itemChange(QWidget* sender);
     void itemEnterFocus(QWidget* sender);

@@ -127,8 +127,3 @@ void TfrmInterface::BuildParameterPages()
         }
     }
 }
-
-void TfrmInterface::EnableParameterControls(bool enable)
-{
-    ::EnableParameterControls(centralWidget(), FState->FModel, enable);
-}
