@@ -99,31 +99,36 @@ void TfrmInterface::BuildParameterPages()
             FListBox1->Insert(ListBoxItem(number), position);
     }
 
-    if (s.FConnected && !s.FController.empty() && !s.FHardware.empty() && !s.FFirmware.empty()) {
-        // The lists the decode selects run their change handlers; held busy,
-        // those neither reload a stored mode nor open an editor.
-        const bool wasBusy = s.FBusy;
-        s.FBusy = true;
-        DecodeOutcome outcome;
-        try {
-            outcome = BufferToControls(s, centralWidget(), &PageHandlers(),
-                                       {IsChecked(QStringLiteral("ESCSpeedController1")),
-                                        IsChecked(QStringLiteral("RELAYBOX5"))});
-        } catch (...) {
-            s.FBusy = wasBusy;
-            throw;
-        }
+    if (s.FConnected && !s.FController.empty() && !s.FHardware.empty() && !s.FFirmware.empty())
+        ShowDeviceSettings();
+}
+
+void TfrmInterface::ShowDeviceSettings()
+{
+    AppState& s = *FState;
+    // The lists the decode selects run their change handlers; held busy,
+    // those neither reload a stored mode nor open an editor.
+    const bool wasBusy = s.FBusy;
+    s.FBusy = true;
+    DecodeOutcome outcome;
+    try {
+        outcome = BufferToControls(s, centralWidget(), &PageHandlers(),
+                                   {IsChecked(QStringLiteral("ESCSpeedController1")),
+                                    IsChecked(QStringLiteral("RELAYBOX5"))});
+    } catch (...) {
         s.FBusy = wasBusy;
-        for (qsizetype k = 0; k < outcome.parameterErrors.size(); ++k)
-            ShowInfo(LangText(QString::fromLatin1(kParameterErrorKey), QString::fromLatin1(kParameterErrorDefault)), 1);
-        if (outcome.pleaseUpgrade) {
-            FListBox1->SetItemIndex(0);
-            if (auto* write = Control<QPushButton>(QStringLiteral("btnUpdate")))
-                write->setEnabled(false);
-            ShowInfo(LangText(QString::fromLatin1(kPleaseUpgradeKey), QString::fromLatin1(kPleaseUpgradeKey)), 1);
-        } else {
-            FListBox1->SetItemIndex(1);
-            ListBoxItemClick(ListBoxItem(EntryOfPage(outcome.page)));
-        }
+        throw;
+    }
+    s.FBusy = wasBusy;
+    for (qsizetype k = 0; k < outcome.parameterErrors.size(); ++k)
+        ShowInfo(LangText(QString::fromLatin1(kParameterErrorKey), QString::fromLatin1(kParameterErrorDefault)), 1);
+    if (outcome.pleaseUpgrade) {
+        FListBox1->SetItemIndex(0);
+        if (auto* write = Control<QPushButton>(QStringLiteral("btnUpdate")))
+            write->setEnabled(false);
+        ShowInfo(LangText(QString::fromLatin1(kPleaseUpgradeKey), QString::fromLatin1(kPleaseUpgradeKey)), 1);
+    } else {
+        FListBox1->SetItemIndex(1);
+        ListBoxItemClick(ListBoxItem(EntryOfPage(outcome.page)));
     }
 }
