@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr DeviceTypeSpec kSpeedController{"ESCSpeedController1", 0xD1, 0x1D, 0, true, false, true, true};
-constexpr DeviceTypeSpec kMotorChecker{"MotorChecker1", 0xD3, 0x3D, 1, false, false, false, false};
-constexpr DeviceTypeSpec kLcdProgramBox{"LCDProgramCard1", 0xD0, 0x0D, 1, false, true, false, false};
+constexpr DeviceTypeTraits kSpeedController{"ESCSpeedController1", 0xD1, 0x1D, 0, true, false, true, true};
+constexpr DeviceTypeTraits kMotorChecker{"MotorChecker1", 0xD3, 0x3D, 1, false, false, false, false};
+constexpr DeviceTypeTraits kLcdProgramBox{"LCDProgramCard1", 0xD0, 0x0D, 1, false, true, false, false};
 
 } // namespace
 
-const DeviceTypeSpec& DeviceTypeSpecOf(DeviceType type)
+const DeviceTypeTraits& DeviceTypeTraitsOf(DeviceType type)
 {
     switch (type) {
     case DeviceType::MotorChecker:
@@ -22,14 +22,14 @@ const DeviceTypeSpec& DeviceTypeSpecOf(DeviceType type)
     }
 }
 
-bool DeviceTypeNeedsSwitch(uint8_t currentHead, DeviceType type) { return currentHead != DeviceTypeSpecOf(type).head; }
+bool DeviceTypeNeedsSwitch(uint8_t currentHead, DeviceType type) { return currentHead != DeviceTypeTraitsOf(type).head; }
 
 void ApplyDeviceType(AppState& state, DeviceType type)
 {
-    const DeviceTypeSpec& spec = DeviceTypeSpecOf(type);
-    state.FFrameHead = spec.head;
-    state.FFrameTail = spec.tail;
-    if (spec.registerFraming)
+    const DeviceTypeTraits& traits = DeviceTypeTraitsOf(type);
+    state.FFrameHead = traits.head;
+    state.FFrameTail = traits.tail;
+    if (traits.registerFraming)
         state.FLinkFraming = false;
     state.FBusy = false;
     state.FPolling = false;

@@ -9,7 +9,7 @@ struct AppState;
 // What choosing one of the three device types of the device menu changes
 // (the interface-box entries have their own handling).
 
-struct DeviceTypeSpec {
+struct DeviceTypeTraits {
     const char* menuItem; // ESCSpeedController1, MotorChecker1, LCDProgramCard1
     uint8_t head;         // frame head and tail addressing the device
     uint8_t tail;
@@ -21,7 +21,7 @@ struct DeviceTypeSpec {
 };
 
 // Only the speed controller, the LCD program box and the motor checker.
-const DeviceTypeSpec& DeviceTypeSpecOf(DeviceType type);
+const DeviceTypeTraits& DeviceTypeTraitsOf(DeviceType type);
 
 // A click only checks the item when the frame head already holds the type's
 // head byte (also when a box mode addressed that byte).

@@ -123,15 +123,15 @@ TEST(DeviceTypes, TableAndSwitch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        const DeviceTypeSpec& spec = DeviceTypeSpecOf(c.type);
-        EXPECT_STREQ(spec.menuItem, c.item);
-        EXPECT_EQ(spec.head, c.head);
-        EXPECT_EQ(spec.tail, c.tail);
-        EXPECT_EQ(spec.sideBarIndex, c.index);
-        EXPECT_EQ(spec.settingGroupShown, c.group);
-        EXPECT_EQ(spec.registerFraming, c.registerFraming);
-        EXPECT_EQ(spec.connectShown, c.connect);
-        EXPECT_EQ(spec.fileMenusEnabled, c.files);
+        const DeviceTypeTraits& traits = DeviceTypeTraitsOf(c.type);
+        EXPECT_STREQ(traits.menuItem, c.item);
+        EXPECT_EQ(traits.head, c.head);
+        EXPECT_EQ(traits.tail, c.tail);
+        EXPECT_EQ(traits.sideBarIndex, c.index);
+        EXPECT_EQ(traits.settingGroupShown, c.group);
+        EXPECT_EQ(traits.registerFraming, c.registerFraming);
+        EXPECT_EQ(traits.connectShown, c.connect);
+        EXPECT_EQ(traits.fileMenusEnabled, c.files);
         EXPECT_FALSE(DeviceTypeNeedsSwitch(c.head, c.type));
     }
     EXPECT_TRUE(DeviceTypeNeedsSwitch(0xD1, DeviceType::MotorChecker));

@@ -71,7 +71,7 @@ void TfrmInterface::DeviceTypeClick(QAction* item, int type)
 {
     AppState& s = *FState;
     const auto deviceType = static_cast<DeviceType>(type);
-    const DeviceTypeSpec& spec = DeviceTypeSpecOf(deviceType);
+    const DeviceTypeTraits& traits = DeviceTypeTraitsOf(deviceType);
     if (s.FChannelScan)
         btnScanClick();
     item->setChecked(true);
@@ -80,16 +80,16 @@ void TfrmInterface::DeviceTypeClick(QAction* item, int type)
     if (!FTimer1->isActive())
         FTimer1->start();
     Control<QLabel>(QStringLiteral("Label1"))->setText(item->text());
-    FListBox1->SetItemIndex(spec.sideBarIndex);
+    FListBox1->SetItemIndex(traits.sideBarIndex);
     ListBoxItemClick(ListBoxItem(1));
     ApplyDeviceType(s, deviceType);
-    Control<QGroupBox>(QStringLiteral("GroupBox2"))->setVisible(spec.settingGroupShown);
+    Control<QGroupBox>(QStringLiteral("GroupBox2"))->setVisible(traits.settingGroupShown);
     FDeviceTypeChanged = true;
     LoadDefinitions(QString());
     BuildParameterPages();
-    Control<QPushButton>(QStringLiteral("btnConnect"))->setVisible(spec.connectShown);
+    Control<QPushButton>(QStringLiteral("btnConnect"))->setVisible(traits.connectShown);
     for (const char* name : {"Export1", "Import1", "Print1"})
-        MenuItem(QString::fromLatin1(name))->setEnabled(spec.fileMenusEnabled);
+        MenuItem(QString::fromLatin1(name))->setEnabled(traits.fileMenusEnabled);
 }
 
 void TfrmInterface::ESCSpeedController1Click()
