@@ -1,6 +1,7 @@
 #include "pages/ui/page_builder.h"
 
 #include "pages/ui/controls.h"
+#include "recording_events.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -8,15 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingEvents : public PageEvents {
-public:
-    QStringList changes;
-    void itemChange(QWidget* sender) override { changes << sender->objectName(); }
-    void itemEnterFocus(QWidget*) override {}
-    void itemClick(QWidget*) override {}
-    bool itemKeyDown(QWidget*, QKeyEvent*) override { return false; }
-};
 
 VERSION SampleModel()
 {

@@ -7,6 +7,7 @@
 #include "pages/ui/controls.h"
 #include "pages/ui/page_builder.h"
 #include "pages/ui/settings_codec.h"
+#include "recording_events.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -14,15 +15,6 @@
 #include <random>
 
 namespace codec_fixture {
-
-class RecordingEvents : public PageEvents {
-public:
-    QStringList changes;
-    void itemChange(QWidget* sender) override { changes << sender->objectName(); }
-    void itemEnterFocus(QWidget*) override {}
-    void itemClick(QWidget*) override {}
-    bool itemKeyDown(QWidget*, QKeyEvent*) override { return false; }
-};
 
 struct Device {
     const char* note;
