@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace sim {
 
@@ -10,16 +11,36 @@ VirtualClock::VirtualClock(uint32_t startTick) : FStartTick(startTick) {}
 
 uint32_t VirtualClock::TickCount() const
 {
-    return static_cast<uint32_t>(FStartTick + FNow);
+    return static_cast<uint32_t>(FStartTick + Now());
+}
+
+uint64_t VirtualClock::Now() const
+{
+    if (!FReal)
+        return FNow;
+    return std::max(FNow, FRealBase + static_cast<uint64_t>(FRealTimer.elapsed()));
+}
+
+void VirtualClock::FollowRealTime()
+{
+    FRealBase = FNow;
+    FRealTimer.start();
+    FReal = true;
 }
 
 void VirtualClock::Advance(uint64_t ms)
 {
-    AdvanceTo(FNow + ms);
+    AdvanceTo(Now() + ms);
 }
 
 void VirtualClock::AdvanceTo(uint64_t t)
 {
+    if (FReal) {
+        const uint64_t now = Now();
+        if (t > now)
+            std::this_thread::sleep_for(std::chrono::milliseconds(t - now));
+        FNow = std::max(FNow, Now());
+    }
     // An action may itself schedule more or move the clock; take them one
     // at a time from the front.
     while (!FActions.empty() && FActions.begin()->first <= t) {
@@ -56,7 +77,7 @@ uint64_t VirtualClock::NextActionTime() const
 
 void VirtualClock::RunDue()
 {
-    AdvanceTo(FNow);
+    AdvanceTo(Now());
 }
 
 void VirtualWaiter::RunEvents()

@@ -2,6 +2,7 @@
 
 #include "link/clock.h"
 
+#include <QElapsedTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,7 +20,13 @@ public:
 
     uint32_t TickCount() const override;
     // Milliseconds since the clock was made; never wraps.
-    uint64_t Now() const { return FNow; }
+    uint64_t Now() const;
+
+    // From now on the clock follows the real clock: time passes by itself,
+    // and moving it forward sleeps until the real time has come, as a
+    // device read with a time-out blocks. For runs on real time (the
+    // simulated-device program, benchmarks); tests never use it.
+    void FollowRealTime();
 
     // Moves time forward, running every scheduled action whose time is
     // reached, in time order, with the clock standing at that action's time.
@@ -43,6 +50,9 @@ private:
     };
     uint32_t FStartTick;
     uint64_t FNow = 0;
+    bool FReal = false;
+    uint64_t FRealBase = 0;
+    QElapsedTimer FRealTimer;
     int FNextId = 1;
     std::multimap<uint64_t, Action> FActions;
 };
