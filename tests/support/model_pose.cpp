@@ -116,6 +116,11 @@ ModelPose::ModelPose(VERSION model, sim::Framing framing, sim::SimIdentity ident
         FModeCount = std::max<int>(1, static_cast<int>(ExpandValueList(FModel.site.evalue).size()));
 }
 
+int ModelPose::ValueShift(const ITEM& item) const
+{
+    return FFamily == PoseFamily::Car || FFamily == PoseFamily::Series ? WholeNumber(item.min, 0) : 0;
+}
+
 PosedItem ModelPose::Pose(int index, bool factory) const
 {
     const ITEM& item = FModel.items[static_cast<std::size_t>(index)];
@@ -155,17 +160,13 @@ PosedItem ModelPose::Pose(int index, bool factory) const
     p.defaultEntry = FindDefaultIndex(entries);
     p.selectedEntry = factory ? OtherEntry(p.defaultEntry, p.entries) : p.defaultEntry;
     p.percent = item.mode == 13;
-    const int m = FFamily == PoseFamily::Generic || FFamily == PoseFamily::Airplane ? 0 : WholeNumber(item.min, 0);
+    const int m = ValueShift(item);
 
+    p.value = EntryByte(index, p.selectedEntry);
     if (p.percent) {
-        QStringList plain = entries;
-        for (QString& e : plain)
-            e.remove(QStringLiteral("(*)"));
-        p.value = Byte(PercentOf(plain.value(p.selectedEntry)).value_or(0));
-        p.def = Byte(PercentOf(plain.value(p.defaultEntry)).value_or(0));
-        p.max = Byte(PercentOf(plain.value(p.entries - 1)).value_or(0));
+        p.def = EntryByte(index, p.defaultEntry);
+        p.max = EntryByte(index, p.entries - 1);
     } else {
-        p.value = Byte(p.selectedEntry + m);
         // Only the car family stores its defaults shifted by the minimum.
         p.def = Byte(p.defaultEntry + (FFamily == PoseFamily::Car ? m : 0));
         p.max = Byte(p.entries - 1);
@@ -205,6 +206,14 @@ std::optional<PosedItem> ModelPose::Item(int item, bool factory) const
     if (item < 0 || item >= std::clamp(FModel.itemcount, 0, static_cast<int>(FModel.items.size())))
         return std::nullopt;
     return Pose(item, factory);
+}
+
+uint8_t ModelPose::EntryByte(int item, int entry) const
+{
+    const ITEM& it = FModel.items.at(static_cast<std::size_t>(item));
+    if (it.mode == 13)
+        return Byte(PercentOf(QString(ExpandValueList(it.evalue).value(entry)).remove(QStringLiteral("(*)"))).value_or(0));
+    return Byte(entry + ValueShift(it));
 }
 
 sim::Bytes ModelPose::Table(const PosedItem& item, bool factory) const

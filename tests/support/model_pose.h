@@ -77,6 +77,11 @@ public:
     std::vector<PosedItem> Items(bool factory = false) const;
     std::optional<PosedItem> Item(int item, bool factory = false) const;
 
+    // The value byte the device keeps when entry `entry` of the item's list is
+    // chosen: the entry index (plus the item's minimum where the family adds
+    // it), or the entry's percentage.
+    uint8_t EntryByte(int item, int entry) const;
+
     // One image of stored mode `mode` by the device's layout.
     sim::Bytes Image(int mode, bool factory = false) const;
     // The table bytes the device keeps for a table item.
@@ -90,6 +95,8 @@ public:
 
 private:
     PosedItem Pose(int index, bool factory) const;
+    // What car and series devices add to a list index: the item's minimum.
+    int ValueShift(const ITEM& item) const;
 
     VERSION FModel;
     sim::Framing FFraming;
