@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <cctype>
 #include <optional>
 #include <ostream>
 
@@ -43,6 +44,16 @@ inline std::ostream& operator<<(std::ostream& out, const SampleModel& m)
     return out << m.section;
 }
 
+// The section name as a test name.
+inline std::string TestName(const SampleModel& m)
+{
+    std::string name = m.section;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 inline const std::vector<SampleModel>& ShippedSampleModels()
 {
     static const std::vector<SampleModel> models = {
@@ -63,7 +74,7 @@ inline QString ShippedLangIni()
                             : QDir(source).filePath(QStringLiteral("data/lang.ini"));
 }
 
-class MainRoadTest : public ShellTest, public ::testing::WithParamInterface<SampleModel> {
+class MainRoadBase : public ShellTest {
 protected:
     static constexpr const char* kPath = "/dev/hidraw3";
 
@@ -107,3 +118,5 @@ protected:
     sim::SimSpeedController* esc = nullptr;
     std::optional<support::ModelPose> pose;
 };
+
+class MainRoadTest : public MainRoadBase, public ::testing::WithParamInterface<SampleModel> {};

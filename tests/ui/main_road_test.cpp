@@ -198,13 +198,36 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
+// A device value the model cannot show (a list value equal to its entry
+// count): "please_upgrade_soft", and the image is never written back.
+TEST_P(MainRoadTest, WriteIsRefusedForAnImageShownOutOfRange)
+{
+    const SampleModel& m = GetParam();
+    AddPosingDevice(m);
+    std::optional<support::PosedItem> list;
+    for (const support::PosedItem& p : pose->Items())
+        if (p.entries >= 2 && !p.percent && !list)
+            list = p;
+    ASSERT_TRUE(list);
+    esc->EditImages([&](sim::Bytes& image, int) {
+        image.at(static_cast<std::size_t>(pose->Layout().valueOffset + list->item)) =
+            pose->EntryByte(list->item, list->entries);
+    });
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    if (!m.settingsDevice)
+        w.btnDefaultClick(); // its settings are read only here
+    EXPECT_TRUE(w.State().FValueOutOfRange);
+    EXPECT_TRUE(Shown("please_upgrade_soft"));
+    EXPECT_FALSE(w.Control<QWidget>(QStringLiteral("btnUpdate"))->isEnabled());
+
+    w.btnUpdateClick();
+    EXPECT_EQ(LastMessage(), Text("setting_fail"));
+    EXPECT_EQ(esc->SettingsWrites(), 0);
+    EXPECT_TRUE(WindowEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedModels, MainRoadTest, ::testing::ValuesIn(ShippedSampleModels()),
-                         [](const ::testing::TestParamInfo<SampleModel>& info) {
-                             std::string name = info.param.section;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<SampleModel>& info) { return TestName(info.param); });
 
 } // namespace

@@ -1,0 +1,228 @@
+// The main road when the device goes away (pulled out, or falling silent)
+// half-way through an identification, a settings write or a factory reset,
+// and when its image holds what the model cannot show: the program comes
+// back in bounded time, reports the failure, keeps the settings image it
+// had, and gives the window back where it should.
+#include "main_road_fixture.h"
+
+#include "pages/ui/controls.h"
+
+#include <QTimer>
+
+namespace {
+
+// Generous against the longest give-up path (20 tries of a piece, each of
+// 10 acknowledge reads of 150 ms); an endless loop shows as far more.
+constexpr uint64_t kVirtualBoundMs = 10 * 60 * 1000;
+
+// How the device goes away.
+enum class Fault {
+    PulledReadsFail,  // unplugged; reads on the dead port return an error
+    PulledReadsThrow, // unplugged; reads on the dead port throw
+    FallsSilent,      // stays plugged in and stops answering
+};
+
+using FaultParam = std::tuple<SampleModel, Fault>;
+
+class MainRoadFaultTest : public MainRoadBase, public ::testing::WithParamInterface<FaultParam> {
+protected:
+    const SampleModel& Model() const { return std::get<0>(GetParam()); }
+    Fault GetFault() const { return std::get<1>(GetParam()); }
+    bool Pulled() const { return GetFault() != Fault::FallsSilent; }
+
+    // The device goes away at the nth report from now; a removal reaches the
+    // window as the notifier's event would, queued.
+    void GoAwayAtReport(int nth)
+    {
+        if (!Pulled()) {
+            esc->AtRequest(nth, [device = esc] { device->SetSilent(true); });
+            return;
+        }
+        backend->SetPlugListener([this](const std::string&, bool arrived) {
+            if (!arrived)
+                QTimer::singleShot(0, window.get(), [w = window.get()] { w->HidCtlDeviceRemove(); });
+        });
+        backend->SetLostRead(GetFault() == Fault::PulledReadsThrow ? sim::SimBackend::LostRead::Throw
+                                                                   : sim::SimBackend::LostRead::ReturnError);
+        backend->UnplugAtRequest(kPath, nth);
+    }
+    // After the operation: a pulled device is gone and the window free; a
+    // silent one is lost at the next supervisor step and found again once it
+    // answers, with the settings it kept.
+    void ExpectAftermath()
+    {
+        SettleEvents();
+        if (Pulled()) {
+            ExpectNoDevice();
+            return;
+        }
+        window->PollConnection();
+        EXPECT_FALSE(window->State().FConnected);
+        EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
+        esc->SetSilent(false);
+        Connect();
+        EXPECT_TRUE(WindowEnabled());
+    }
+    // Lets the queued removal and what it holds back run.
+    void SettleEvents()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+    void ExpectNoDevice()
+    {
+        EXPECT_EQ(window->Control<QListWidget>(QStringLiteral("DevListBox"))->count(), 0);
+        EXPECT_TRUE(window->State().FController.empty());
+        EXPECT_FALSE(window->State().FConnected);
+        EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
+        EXPECT_TRUE(WindowEnabled()) << "the device is gone: nothing holds the window";
+        EXPECT_FALSE(window->State().FBusy);
+    }
+    // Identified and, where the device is read only by a reset, read once.
+    void ConnectAndRead(const SampleModel& m)
+    {
+        Connect();
+        if (!m.settingsDevice) {
+            window->btnDefaultClick();
+            ASSERT_EQ(LastMessage(), Text("default_succ"));
+        }
+    }
+    bool BufferIs(const std::vector<uint8_t>& bytes) const
+    {
+        const auto& buffer = window->State().FDeviceBuffer;
+        return std::equal(buffer.begin(), buffer.end(), bytes.begin(), bytes.end());
+    }
+    std::vector<uint8_t> Buffer() const
+    {
+        const auto& buffer = window->State().FDeviceBuffer;
+        return {buffer.begin(), buffer.end()};
+    }
+};
+
+// Pulled out in the device-information read (the third report: after the
+// handshake and the first request of the information) or half-way through
+// the settings read of a new identification.
+TEST_P(MainRoadFaultTest, RemovedDuringIdentification)
+{
+    const SampleModel& m = Model();
+    for (const bool inSettingsRead : {false, true}) {
+        if (inSettingsRead && !m.settingsDevice)
+            continue;
+        SCOPED_TRACE(inSettingsRead ? "settings read" : "information read");
+        backend = std::make_shared<sim::SimBackend>(clock);
+        messages->infos.clear();
+        AddPosingDevice(m);
+        TfrmInterface& w = MakeWindow();
+        Connect();
+        const int identification = esc->ReportsReceived();
+        const int reads = esc->SettingsReads();
+        const std::vector<uint8_t> shown = Buffer();
+
+        // Connection off and on again: the next step identifies anew.
+        w.btnConnectClick();
+        w.btnConnectClick();
+        GoAwayAtReport(inSettingsRead ? identification - identification / 4 : 3);
+        const uint64_t start = clock.Now();
+        w.PollConnection();
+        EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+
+        EXPECT_EQ(esc->SettingsReads(), inSettingsRead ? reads + 1 : reads) << "the removal came where meant";
+        EXPECT_FALSE(w.State().FConnected);
+        EXPECT_FALSE(w.State().FSettingsValid);
+        // A broken information read leaves the image alone; past it the image
+        // was emptied for the new device, and a broken settings read adds nothing.
+        EXPECT_TRUE(BufferIs(inSettingsRead ? std::vector<uint8_t>(shown.size(), 0) : shown));
+        EXPECT_TRUE(messages->infos.empty()) << messages->infos.front().toStdString();
+        if (!Pulled()) {
+            EXPECT_FALSE(WindowEnabled()) << "held until the device is identified again or gone";
+        }
+        ExpectAftermath();
+        window.reset();
+    }
+}
+
+// Pulled out half-way through a settings write: "setting_fail", the device
+// keeps its settings, the window comes back at once.
+TEST_P(MainRoadFaultTest, RemovedDuringWrite)
+{
+    const SampleModel& m = Model();
+    AddPosingDevice(m);
+    TfrmInterface& w = MakeWindow();
+    ConnectAndRead(m);
+    int before = esc->ReportsReceived();
+    w.btnUpdateClick();
+    ASSERT_EQ(LastMessage(), Text("setting_succ"));
+    const int write = esc->ReportsReceived() - before;
+    const sim::Bytes kept = esc->StoredMode(0);
+
+    // Another entry of the first list, so that a completed write would show.
+    for (const support::PosedItem& p : pose->Items()) {
+        if (p.entries >= 2) {
+            auto* list = w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(p.item));
+            const int entry = (list->currentIndex() + 1) % list->count();
+            list->setCurrentIndex(entry);
+            emit list->activated(entry);
+            break;
+        }
+    }
+    GoAwayAtReport(write / 2);
+    const uint64_t start = clock.Now();
+    w.btnUpdateClick();
+    EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+    EXPECT_EQ(LastMessage(), Text("setting_fail"));
+    EXPECT_EQ(esc->SettingsWrites(), 1) << "the broken write never completed";
+    EXPECT_EQ(sim::Hex(esc->StoredMode(0)), sim::Hex(kept));
+    EXPECT_TRUE(WindowEnabled());
+    EXPECT_FALSE(w.State().FBusy);
+    ExpectAftermath();
+}
+
+// Pulled out in the settings read that follows the reset command:
+// "default_fail", and the image stays as the last good read left it.
+TEST_P(MainRoadFaultTest, RemovedDuringFactoryReset)
+{
+    const SampleModel& m = Model();
+    AddPosingDevice(m);
+    pose->ApplyDifferentFactory(*esc);
+    TfrmInterface& w = MakeWindow();
+    ConnectAndRead(m);
+    int before = esc->ReportsReceived();
+    w.btnDefaultClick();
+    ASSERT_EQ(LastMessage(), Text("default_succ"));
+    const int reset = esc->ReportsReceived() - before;
+    const int resets = esc->FactoryResets();
+
+    // New factory images, so that the broken read would bring other bytes.
+    esc->SetFactoryModes([&] {
+        std::vector<sim::Bytes> images;
+        for (int mode = 0; mode < pose->ModeCount(); ++mode)
+            images.push_back(pose->Image(mode, false));
+        return images;
+    }());
+    const std::vector<uint8_t> shown = Buffer();
+    GoAwayAtReport(reset - 2);
+    const uint64_t start = clock.Now();
+    w.btnDefaultClick();
+    EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+    EXPECT_EQ(esc->FactoryResets(), resets + 1) << "the removal came after the reset command";
+    EXPECT_EQ(LastMessage(), Text("default_fail"));
+    EXPECT_TRUE(BufferIs(shown)) << "a broken read leaves the image as it was";
+    EXPECT_FALSE(w.State().FSettingsValid);
+    EXPECT_TRUE(WindowEnabled());
+    EXPECT_FALSE(w.State().FBusy);
+    ExpectAftermath();
+}
+
+std::string FaultTestName(const ::testing::TestParamInfo<FaultParam>& info)
+{
+    static const char* const kFaults[] = {"Pulled", "PulledThrowing", "Silent"};
+    return TestName(std::get<0>(info.param)) + "_" + kFaults[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModels, MainRoadFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(ShippedSampleModels()),
+                                            ::testing::Values(Fault::PulledReadsFail, Fault::PulledReadsThrow,
+                                                              Fault::FallsSilent)),
+                         FaultTestName);
+
+} // namespace
