@@ -213,6 +213,73 @@ TEST_P(MainRoadFaultTest, RemovedDuringFactoryReset)
     ExpectAftermath();
 }
 
+// A LINK speed controller that, while deaf, never answers a settings read.
+class SettingsDeafEsc : public sim::SimSpeedController {
+public:
+    using SimSpeedController::SimSpeedController;
+    bool deaf = true;
+
+protected:
+    void HandleLink(const sim::HostFrame& frame) override
+    {
+        constexpr uint8_t kReadSettings = 9;
+        if (!(deaf && frame.Code() == kReadSettings))
+            SimSpeedController::HandleLink(frame);
+    }
+};
+
+using MainRoadReadFailTest = MainRoadBase;
+
+// Settings reads that keep failing: the first two identifications end
+// without a connection, the third shows "parameter_error" once and the pages
+// without settings, later ones the same without the message and without
+// trying the read; nothing is ever written. Plugged in again, the device is
+// read afresh and the road is back.
+TEST_F(MainRoadReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
+{
+    const SampleModel& m = ShippedSampleModels().at(2); // a series device in the LINK framing
+    auto& device = AddPosingDevice<SettingsDeafEsc>(m);
+    TfrmInterface& w = MakeWindow();
+    w.HidCtlDeviceArrival();
+    const auto errors = [&] { return std::count(messages->infos.begin(), messages->infos.end(), Text("parameter_error")); };
+    for (int identification = 1; identification <= 5; ++identification) {
+        SCOPED_TRACE("identification " + std::to_string(identification));
+        if (identification > 3) {
+            w.btnConnectClick(); // off and on: identified anew
+            w.btnConnectClick();
+        }
+        const uint64_t start = clock.Now();
+        w.PollConnection();
+        EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+        const bool pagesWithoutSettings = identification >= 3;
+        EXPECT_EQ(w.State().FConnected, pagesWithoutSettings);
+        EXPECT_EQ(WindowEnabled(), pagesWithoutSettings) << "a failed read holds the window";
+        EXPECT_FALSE(w.State().FSettingsValid);
+        EXPECT_EQ(errors(), pagesWithoutSettings ? 1 : 0);
+    }
+    EXPECT_NE(w.Control<ListCombo>(QStringLiteral("cbItem0")), nullptr) << "the pages are there";
+    w.btnUpdateClick();
+    EXPECT_EQ(LastMessage(), Text("setting_fail"));
+    EXPECT_EQ(device.SettingsWrites(), 0);
+
+    device.deaf = false;
+    const int reads = device.SettingsReads();
+    w.btnConnectClick();
+    w.btnConnectClick();
+    w.PollConnection();
+    EXPECT_EQ(device.SettingsReads(), reads) << "past the third failure only a new plug-in reads again";
+    backend->Unplug(kPath);
+    w.HidCtlDeviceRemove();
+    backend->Plug(kPath);
+    w.HidCtlDeviceArrival();
+    w.PollConnection();
+    EXPECT_TRUE(w.State().FSettingsValid);
+    EXPECT_EQ(w.State().FReadFailCount, 0);
+    w.btnUpdateClick();
+    EXPECT_EQ(LastMessage(), Text("setting_succ"));
+    EXPECT_EQ(errors(), 1);
+}
+
 std::string FaultTestName(const ::testing::TestParamInfo<FaultParam>& info)
 {
     static const char* const kFaults[] = {"Pulled", "PulledThrowing", "Silent"};

@@ -86,13 +86,15 @@ protected:
     }
 
     // A device of the model's identity and framing, posing as the model.
-    sim::SimSpeedController& AddPosingDevice(const SampleModel& m)
+    template <class Device = sim::SimSpeedController>
+    Device& AddPosingDevice(const SampleModel& m)
     {
-        esc = &backend->Add(std::make_shared<sim::SimSpeedController>(m.framing, m.identity, sim::DefaultEscUsb(kPath)));
+        auto& device = backend->Add(std::make_shared<Device>(m.framing, m.identity, sim::DefaultEscUsb(kPath)));
+        esc = &device;
         pose.emplace(support::LoadModelFromFile(dir.filePath(QStringLiteral("lang.ini")), m.identity), m.framing,
                      m.identity);
         pose->Apply(*esc);
-        return *esc;
+        return device;
     }
 
     // Arrival, then supervisor steps until the device is identified; bounded,

@@ -13,6 +13,13 @@ namespace {
 // What the page controls show of one posed item, against what the device keeps.
 void ExpectShown(const TfrmInterface& w, const support::ModelPose& pose, const sim::Bytes& image, bool factory)
 {
+    if (pose.Layout().modeCountOffset >= 0 && pose.Model().site.enabled) {
+        auto* modes = w.Control<QComboBox>(QStringLiteral("cbMode"));
+        ASSERT_NE(modes, nullptr);
+        EXPECT_EQ(modes->count(), pose.ModeCount());
+        EXPECT_EQ(modes->currentIndex(), 0);
+        EXPECT_EQ(w.Control<QLineEdit>(QStringLiteral("eName"))->text().trimmed(), QStringLiteral("MODE 1"));
+    }
     for (const support::PosedItem& p : pose.Items(factory)) {
         SCOPED_TRACE("item " + std::to_string(p.item));
         const QString n = QString::number(p.item);
@@ -154,21 +161,26 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     const auto at = [&](int item) -> uint8_t& {
         return expected.at(static_cast<std::size_t>(layout.valueOffset + item));
     };
+    std::vector<std::pair<int, int>> chosen; // item, entry
     for (const auto& list : {edits.list, edits.shifted, edits.percent}) {
         if (!list)
             continue;
         const int entry = (list->selectedEntry + list->entries - 1) % list->entries;
         ChooseEntry(w, list->item, entry);
         at(list->item) = pose->EntryByte(list->item, entry);
+        chosen.emplace_back(list->item, entry);
     }
+    std::optional<int> trackValue;
     if (edits.track) {
         const int value = edits.track->value != edits.track->trackMax ? edits.track->trackMax : edits.track->trackMin;
         auto* track = w.Control<TrackBar>(QStringLiteral("eItem%1").arg(edits.track->item));
         ASSERT_NE(track, nullptr);
         track->SetValue(value);
         // Generic devices keep no track-bar values: the image stays.
-        if (pose->Family() != support::PoseFamily::Generic)
+        if (pose->Family() != support::PoseFamily::Generic) {
             at(edits.track->item) = static_cast<uint8_t>(value);
+            trackValue = value;
+        }
     }
     if (edits.number) {
         // The own value counts when the list's last entry is chosen.
@@ -187,6 +199,25 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     EXPECT_EQ(esc->SettingsWrites(), 1);
     EXPECT_EQ(sim::Hex(WrittenPart(esc->StoredMode(0), layout)), sim::Hex(WrittenPart(expected, layout)));
     EXPECT_TRUE(WindowEnabled());
+
+    if (m.settingsDevice) {
+        // Connection off and on: identified and read anew, the pages show
+        // what was written.
+        w.btnConnectClick();
+        w.btnConnectClick();
+        Connect();
+        for (const auto& [item, entry] : chosen)
+            EXPECT_EQ(w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(item))->currentIndex(), entry) << item;
+        if (trackValue) {
+            EXPECT_EQ(w.Control<TrackBar>(QStringLiteral("eItem%1").arg(edits.track->item))->Value(), *trackValue);
+        }
+        if (edits.number) {
+            const support::PosedItem& n = *edits.number;
+            EXPECT_EQ(w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(n.item))->currentIndex(), n.entries - 1);
+            EXPECT_DOUBLE_EQ(w.Control<NumberBox>(QStringLiteral("eItem%1").arg(n.item))->value(),
+                             n.mode == 2 ? n.customMax / 10.0 : n.customMax);
+        }
+    }
 
     w.btnDefaultClick();
     EXPECT_EQ(LastMessage(), Text("default_succ"));
