@@ -41,13 +41,13 @@ struct SampleModel {
 
 inline std::ostream& operator<<(std::ostream& out, const SampleModel& m)
 {
-    return out << m.section;
+    return out << m.section << (m.framing == sim::Framing::Link ? " (LINK)" : " (register framing)");
 }
 
-// The section name as a test name.
+// The section name and the framing as a test name.
 inline std::string TestName(const SampleModel& m)
 {
-    std::string name = m.section;
+    std::string name = std::string(m.section) + (m.framing == sim::Framing::Link ? " Link" : " Register");
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
@@ -62,6 +62,9 @@ inline const std::vector<SampleModel>& ShippedSampleModels()
         {"Velmor ESC", sim::Framing::Link, {"V1.20", "KES-80HV", "Velmor ESC"}},
         {"AIRPLANE_ESC", sim::Framing::Link, {"V1.02", "SWIFT-60", "AIRPLANE_ESC"}},
         {"BOAT_ESC QX4A-KZ", sim::Framing::Register, {"V1.05", "QX4A-KZ", "BOAT_ESC"}},
+        // The car model once more in the register framing, whose written part
+        // is the full 688 bytes with the tables.
+        {"CAR_ESC TRELQUIST_456", sim::Framing::Register, {"V3.01", "TRELQUIST_456", "CAR_ESC"}},
     };
     return models;
 }

@@ -7,6 +7,7 @@
 #include "pages/ui/controls.h"
 
 #include <QLineEdit>
+#include <functional>
 
 namespace {
 
@@ -256,6 +257,55 @@ TEST_P(MainRoadTest, WriteIsRefusedForAnImageShownOutOfRange)
     EXPECT_EQ(LastMessage(), Text("setting_fail"));
     EXPECT_EQ(esc->SettingsWrites(), 0);
     EXPECT_TRUE(WindowEnabled());
+}
+
+// Timer ticks and button presses that arrive inside the waits of a running
+// identification, write or reset do nothing: each operation runs once, to
+// its end, with the device seeing a clean conversation.
+TEST_P(MainRoadTest, EventsInsideAnOperationAreHeldOff)
+{
+    const SampleModel& m = GetParam();
+    AddPosingDevice(m);
+    TfrmInterface& w = MakeWindow();
+    bool pressing = true;
+    int presses = 0;
+    std::function<void()> press = [&] {
+        if (!pressing)
+            return;
+        ++presses;
+        w.Timer1Timer();
+        w.btnUpdateClick();
+        w.btnDefaultClick();
+        clock.ScheduleAfter(37, press);
+    };
+    clock.ScheduleAfter(1, press);
+
+    Connect();
+    EXPECT_EQ(esc->InfoReads(), 1);
+    EXPECT_EQ(esc->SettingsReads(), m.settingsDevice ? 1 : 0);
+    EXPECT_TRUE(messages->infos.empty()) << messages->infos.front().toStdString();
+    pressing = false;
+    EXPECT_GT(presses, 10);
+    if (!m.settingsDevice) {
+        w.btnDefaultClick();
+        ASSERT_EQ(LastMessage(), Text("default_succ"));
+    }
+
+    for (const bool write : {true, false}) {
+        messages->infos.clear();
+        pressing = true;
+        presses = 0;
+        clock.ScheduleAfter(1, press);
+        write ? w.btnUpdateClick() : w.btnDefaultClick();
+        pressing = false;
+        EXPECT_GT(presses, 2);
+        ASSERT_EQ(messages->infos.size(), 1u);
+        EXPECT_EQ(LastMessage(), Text(write ? "setting_succ" : "default_succ"));
+    }
+    EXPECT_EQ(esc->SettingsWrites(), 1);
+    EXPECT_EQ(esc->FactoryResets(), m.settingsDevice ? 1 : 2);
+    EXPECT_TRUE(WindowEnabled());
+    EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedModels, MainRoadTest, ::testing::ValuesIn(ShippedSampleModels()),
