@@ -86,20 +86,21 @@ TEST_P(MainRoadTest, IsIdentifiedReadAndShownCleanly)
 }
 
 // The edits the road makes: a plain list, a list whose device values start
-// above 0, a percentage list, a track bar and an own-value box, each where
-// the model has one.
+// above 0, a percentage list, a track bar and every own-value box, each
+// where the model has one.
 struct RoadEdits {
-    std::optional<support::PosedItem> list, shifted, percent, track, number;
+    std::optional<support::PosedItem> list, shifted, percent, track;
+    std::vector<support::PosedItem> numbers;
 };
 
 RoadEdits PickEdits(const support::ModelPose& pose, const std::vector<support::PosedItem>& items)
 {
     RoadEdits e;
     for (const support::PosedItem& p : items) {
-        if (p.entries >= 2 && !p.percent && pose.EntryByte(p.item, 0) != 0 && !e.shifted)
+        if (p.customValue)
+            e.numbers.push_back(p);
+        else if (p.entries >= 2 && !p.percent && pose.EntryByte(p.item, 0) != 0 && !e.shifted)
             e.shifted = p;
-        else if (p.customValue && !e.number)
-            e.number = p;
         else if (p.entries >= 2 && p.percent && !e.percent)
             e.percent = p;
         else if (p.entries >= 2 && !p.percent && !e.list)
@@ -183,9 +184,8 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
             trackValue = value;
         }
     }
-    if (edits.number) {
+    for (const support::PosedItem& n : edits.numbers) {
         // The own value counts when the list's last entry is chosen.
-        const support::PosedItem& n = *edits.number;
         ChooseEntry(w, n.item, n.entries - 1);
         auto* box = w.Control<NumberBox>(QStringLiteral("eItem%1").arg(n.item));
         ASSERT_NE(box, nullptr);
@@ -212,8 +212,7 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
         if (trackValue) {
             EXPECT_EQ(w.Control<TrackBar>(QStringLiteral("eItem%1").arg(edits.track->item))->Value(), *trackValue);
         }
-        if (edits.number) {
-            const support::PosedItem& n = *edits.number;
+        for (const support::PosedItem& n : edits.numbers) {
             EXPECT_EQ(w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(n.item))->currentIndex(), n.entries - 1);
             EXPECT_DOUBLE_EQ(w.Control<NumberBox>(QStringLiteral("eItem%1").arg(n.item))->value(),
                              n.mode == 2 ? n.customMax / 10.0 : n.customMax);
@@ -306,6 +305,64 @@ TEST_P(MainRoadTest, EventsInsideAnOperationAreHeldOff)
     EXPECT_EQ(esc->FactoryResets(), m.settingsDevice ? 1 : 2);
     EXPECT_TRUE(WindowEnabled());
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
+}
+
+// The pose itself, byte by byte as worked out by hand from the sample
+// models and the devices' layouts, so that the road never rests on a pose
+// that shares a misreading with the program.
+TEST(ModelPose, KeepsTheSampleModelsWhereTheDevicesDo)
+{
+    const auto model = [](int k) {
+        const SampleModel& m = ShippedSampleModels().at(static_cast<std::size_t>(k));
+        return support::ModelPose(support::LoadModelFromFile(ShippedLangIni(), m.identity), m.framing, m.identity);
+    };
+    const support::ModelPose car = model(1);
+    const sim::Bytes c = car.Image(0), cf = car.Image(0, true);
+    EXPECT_EQ(car.ModeCount(), 3);
+    EXPECT_EQ(c[1376], 2);  // three stored modes
+    EXPECT_EQ(c[1377], 17); // items reported
+    EXPECT_EQ(c[48], 0);    // stored mode index
+    EXPECT_EQ(std::string(c.begin() + 49, c.begin() + 64), "MODE 1         ");
+    // Item 2 (minimum 1, five entries, default entry 1): value and default shifted, maximum 4.
+    EXPECT_EQ(c[64 + 2], 2);
+    EXPECT_EQ(c[16 + 2], 2);
+    EXPECT_EQ(c[1424 + 2], 4);
+    EXPECT_EQ(cf[64 + 2], 3);
+    // Item 3, 0% to 100% with 50% marked: percentages.
+    EXPECT_EQ(c[64 + 3], 50);
+    EXPECT_EQ(c[16 + 3], 50);
+    EXPECT_EQ(c[1424 + 3], 100);
+    EXPECT_EQ(cf[64 + 3], 75);
+    // Track bars: the marked entry 3 of 1..9; the middle of 0..64; the factory at the low end.
+    EXPECT_EQ(c[64 + 4], 3);
+    EXPECT_EQ(c[64 + 5], 32);
+    EXPECT_EQ(cf[64 + 4], 1);
+    EXPECT_EQ(cf[64 + 5], 0);
+
+    const support::ModelPose series = model(2);
+    const sim::Bytes v = series.Image(0);
+    // Item 2 (minimum 1, four entries, default entry 2): only the value is shifted.
+    EXPECT_EQ(v[64 + 2], 3);
+    EXPECT_EQ(v[16 + 2], 2);
+    EXPECT_EQ(v[144 + 2], 3);
+    EXPECT_EQ(v[96], 1);  // two stored modes, over the curve table
+    EXPECT_EQ(v[97], 10); // items reported
+
+    const support::ModelPose generic = model(3);
+    const sim::Bytes g = generic.Image(0);
+    EXPECT_EQ(g[0], 0);  // one stored mode
+    EXPECT_EQ(g[1], 7);  // items reported
+    // Own values: item 0 whole numbers 0..30, item 1 tenths 28..38; big-endian words.
+    EXPECT_EQ(sim::Hex(sim::Bytes(g.begin() + 208, g.begin() + 212)), "00 0F 00 21");
+    EXPECT_EQ(sim::Hex(sim::Bytes(g.begin() + 112, g.begin() + 116)), "00 00 00 1C");
+    EXPECT_EQ(sim::Hex(sim::Bytes(g.begin() + 144, g.begin() + 148)), "00 1E 00 26");
+
+    const support::ModelPose boat = model(4);
+    const sim::Bytes b = boat.Image(1);
+    EXPECT_EQ(b[2048], 1); // the second stored mode's index
+    EXPECT_EQ(b[48], 1);   // two stored modes
+    EXPECT_EQ(b[49], 5);
+    EXPECT_EQ(b[2064], 1); // item 0: default entry 1 of Off|On
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedModels, MainRoadTest, ::testing::ValuesIn(ShippedSampleModels()),
