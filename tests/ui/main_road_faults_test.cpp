@@ -51,6 +51,7 @@ protected:
     // answers, with the settings it kept.
     void ExpectAftermath()
     {
+        ExpectOperationOver();
         SettleEvents();
         if (Pulled()) {
             ExpectNoDevice();
@@ -133,9 +134,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringIdentification)
         // was emptied for the new device, and a broken settings read adds nothing.
         EXPECT_TRUE(BufferIs(inSettingsRead ? std::vector<uint8_t>(shown.size(), 0) : shown));
         EXPECT_TRUE(messages->infos.empty()) << messages->infos.front().toStdString();
-        if (!Pulled()) {
-            EXPECT_FALSE(WindowEnabled()) << "held until the device is identified again or gone";
-        }
+        EXPECT_FALSE(WindowEnabled()) << "held until the device is identified again or gone";
         ExpectAftermath();
         window.reset();
     }

@@ -119,6 +119,15 @@ protected:
     QString Lamp1() const { return window->Control<Lamp>(QStringLiteral("Circle1"))->ColorText(); }
     bool WindowEnabled() const { return window->centralWidget()->isEnabled() && window->menuBar()->isEnabled(); }
 
+    // Nothing of an operation stays behind: no progress window, no
+    // blinking lamp.
+    void ExpectOperationOver()
+    {
+        EXPECT_TRUE(!window->ProgressForm() || !window->ProgressForm()->isVisible());
+        EXPECT_FALSE(window->Control<Lamp>(QStringLiteral("Circle1"))->IsAnimating());
+        EXPECT_FALSE(window->Control<Lamp>(QStringLiteral("Circle2"))->IsAnimating());
+    }
+
     std::shared_ptr<MessageDialogs> messages;
     sim::SimSpeedController* esc = nullptr;
     std::optional<support::ModelPose> pose;

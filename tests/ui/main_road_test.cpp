@@ -200,6 +200,7 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     EXPECT_EQ(esc->SettingsWrites(), 1);
     EXPECT_EQ(sim::Hex(WrittenPart(esc->StoredMode(0), layout)), sim::Hex(WrittenPart(expected, layout)));
     EXPECT_TRUE(WindowEnabled());
+    ExpectOperationOver();
 
     if (m.settingsDevice) {
         // Connection off and on: identified and read anew, the pages show
@@ -226,6 +227,7 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     EXPECT_FALSE(Shown("please_upgrade_soft"));
     EXPECT_FALSE(Shown("parameter_error"));
     EXPECT_TRUE(WindowEnabled());
+    ExpectOperationOver();
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
