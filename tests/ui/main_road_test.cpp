@@ -74,6 +74,12 @@ TEST_P(MainRoadTest, IsIdentifiedReadAndShownCleanly)
     EXPECT_TRUE(WindowEnabled());
     if (m.settingsDevice) {
         ExpectShown(w, *pose, esc->StoredMode(0), false);
+        // The other language rebuilds the pages and shows the same settings.
+        const bool chinese = w.IsChinese();
+        w.MenuItem(chinese ? QStringLiteral("English1") : QStringLiteral("Chinese1"))->trigger();
+        ASSERT_NE(w.IsChinese(), chinese);
+        ExpectShown(w, *pose, esc->StoredMode(0), false);
+        EXPECT_FALSE(s.FValueOutOfRange);
     } else {
         // Nothing read: the pages show the empty image, entry 0 everywhere.
         for (const support::PosedItem& p : pose->Items()) {
@@ -308,6 +314,40 @@ TEST_P(MainRoadTest, EventsInsideAnOperationAreHeldOff)
     EXPECT_TRUE(WindowEnabled());
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
+
+// Another model behind the same device node (flashed, or swapped while the
+// connection was off): the next identification shows the new model's
+// pages with its settings, nothing of the old one.
+// Pairs of sample models in one framing, by their place in the table.
+class MainRoadSwapTest : public MainRoadBase,
+                         public ::testing::WithParamInterface<std::pair<std::size_t, std::size_t>> {};
+
+TEST_P(MainRoadSwapTest, ANewModelGetsItsOwnPagesAndSettings)
+{
+    const SampleModel& from = ShippedSampleModels().at(GetParam().first);
+    const SampleModel& to = ShippedSampleModels().at(GetParam().second);
+    ASSERT_EQ(from.framing, to.framing);
+    AddPosingDevice(from);
+    TfrmInterface& w = MakeWindow();
+    Connect();
+
+    esc->SetIdentity(to.identity);
+    pose.emplace(support::LoadModelFromFile(dir.filePath(QStringLiteral("lang.ini")), to.identity), to.framing,
+                 to.identity);
+    pose->Apply(*esc);
+    w.btnConnectClick();
+    w.btnConnectClick();
+    Connect();
+    EXPECT_EQ(w.State().FController, to.identity.controller);
+    EXPECT_EQ(w.State().FModel.itemcount, pose->Model().itemcount);
+    EXPECT_FALSE(w.State().FValueOutOfRange);
+    EXPECT_TRUE(messages->infos.empty()) << messages->infos.front().toStdString();
+    ExpectShown(w, *pose, esc->StoredMode(0), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModels, MainRoadSwapTest,
+                         ::testing::Values(std::pair<std::size_t, std::size_t>{1, 2}, std::pair<std::size_t, std::size_t>{2, 3},
+                                           std::pair<std::size_t, std::size_t>{4, 5}, std::pair<std::size_t, std::size_t>{5, 4}));
 
 // The pose itself, byte by byte as worked out by hand from the sample
 // models and the devices' layouts, so that the road never rests on a pose
