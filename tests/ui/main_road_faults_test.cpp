@@ -8,6 +8,7 @@
 #include "pages/ui/controls.h"
 
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -15,12 +16,33 @@ namespace {
 // 10 acknowledge reads of 150 ms); an endless loop shows as far more.
 constexpr uint64_t kVirtualBoundMs = 10 * 60 * 1000;
 
+// Runs an operation that must end by itself within the bound. Should it
+// not, the window is closed at the bound, which every device loop treats as
+// a lost device, so the test fails instead of hanging.
+void BoundedRun(sim::VirtualClock& clock, TfrmInterface& w, const std::function<void()>& operation)
+{
+    const uint64_t start = clock.Now();
+    const int guard = clock.ScheduleAt(start + kVirtualBoundMs, [&w] {
+        ADD_FAILURE() << "still running after " << kVirtualBoundMs << " ms of virtual time";
+        w.close();
+    });
+    operation();
+    clock.Cancel(guard);
+    EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+}
+
 // How the device goes away.
 enum class Fault {
     PulledReadsFail,  // unplugged; reads on the dead port return an error
     PulledReadsThrow, // unplugged; reads on the dead port throw
     FallsSilent,      // stays plugged in and stops answering
 };
+
+void PrintTo(Fault fault, std::ostream* out)
+{
+    static const char* const kNames[] = {"pulled out, reads fail", "pulled out, reads throw", "falls silent"};
+    *out << kNames[static_cast<int>(fault)];
+}
 
 using FaultParam = std::tuple<SampleModel, Fault>;
 
@@ -57,7 +79,7 @@ protected:
             ExpectNoDevice();
             return;
         }
-        window->PollConnection();
+        BoundedRun(clock, *window, [this] { window->PollConnection(); });
         EXPECT_FALSE(window->State().FConnected);
         EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
         esc->SetSilent(false);
@@ -123,9 +145,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringIdentification)
         w.btnConnectClick();
         w.btnConnectClick();
         GoAwayAtReport(inSettingsRead ? identification - identification / 4 : 3);
-        const uint64_t start = clock.Now();
-        w.PollConnection();
-        EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+        BoundedRun(clock, w, [&] { w.PollConnection(); });
 
         EXPECT_EQ(esc->SettingsReads(), inSettingsRead ? reads + 1 : reads) << "the removal came where meant";
         EXPECT_FALSE(w.State().FConnected);
@@ -165,9 +185,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringWrite)
         }
     }
     GoAwayAtReport(write / 2);
-    const uint64_t start = clock.Now();
-    w.btnUpdateClick();
-    EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+    BoundedRun(clock, w, [&] { w.btnUpdateClick(); });
     EXPECT_EQ(LastMessage(), Text("setting_fail"));
     EXPECT_EQ(esc->SettingsWrites(), 1) << "the broken write never completed";
     EXPECT_EQ(sim::Hex(esc->StoredMode(0)), sim::Hex(kept));
@@ -200,9 +218,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringFactoryReset)
     }());
     const std::vector<uint8_t> shown = Buffer();
     GoAwayAtReport(reset - 2);
-    const uint64_t start = clock.Now();
-    w.btnDefaultClick();
-    EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+    BoundedRun(clock, w, [&] { w.btnDefaultClick(); });
     EXPECT_EQ(esc->FactoryResets(), resets + 1) << "the removal came after the reset command";
     EXPECT_EQ(LastMessage(), Text("default_fail"));
     EXPECT_TRUE(BufferIs(shown)) << "a broken read leaves the image as it was";
@@ -247,9 +263,7 @@ TEST_F(MainRoadReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
             w.btnConnectClick(); // off and on: identified anew
             w.btnConnectClick();
         }
-        const uint64_t start = clock.Now();
-        w.PollConnection();
-        EXPECT_LT(clock.Now() - start, kVirtualBoundMs);
+        BoundedRun(clock, w, [&] { w.PollConnection(); });
         const bool pagesWithoutSettings = identification >= 3;
         EXPECT_EQ(w.State().FConnected, pagesWithoutSettings);
         EXPECT_EQ(WindowEnabled(), pagesWithoutSettings) << "a failed read holds the window";

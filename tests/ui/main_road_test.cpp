@@ -72,6 +72,11 @@ TEST_P(MainRoadTest, IsIdentifiedReadAndShownCleanly)
     EXPECT_TRUE(messages->errors.empty()) << messages->errors.front().toStdString();
     EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kGreen));
     EXPECT_TRUE(WindowEnabled());
+    // The first parameter page is shown; a controller outside the
+    // settings devices gets the device page.
+    const int shownPage = m.settingsDevice ? 2 : 8;
+    for (int page = 2; page <= 8; ++page)
+        EXPECT_EQ(w.Page(page)->isHidden(), page != shownPage) << "tabLayout" << page;
     if (m.settingsDevice) {
         ExpectShown(w, *pose, esc->StoredMode(0), false);
         // The other language rebuilds the pages and shows the same settings.
