@@ -1,0 +1,109 @@
+#pragma once
+
+// A main window with the shipped "lang.ini" and one simulated speed
+// controller posing as one of its sample models.
+#include "app/ui/info_dialog.h"
+#include "app/ui/lamp.h"
+#include "shell_fixture.h"
+#include "sim/sim_rig.h"
+#include "support/model_pose.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <optional>
+#include <ostream>
+
+// Remembers the text of every message dialog, in order.
+class MessageDialogs : public FakeDialogs {
+public:
+    int ExecModal(QDialog& dialog) override
+    {
+        if (auto* info = dynamic_cast<TfrmInfo*>(&dialog))
+            infos.push_back(info->Label1()->text());
+        return FakeDialogs::ExecModal(dialog);
+    }
+    std::vector<QString> infos;
+};
+
+// A sample model of the shipped "lang.ini" and a device of its identity.
+struct SampleModel {
+    const char* section;
+    sim::Framing framing;
+    sim::SimIdentity identity;
+    // Its settings are read at identification; the others' only by a factory
+    // reset, until which their pages show an empty image.
+    bool settingsDevice = true;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const SampleModel& m)
+{
+    return out << m.section;
+}
+
+inline const std::vector<SampleModel>& ShippedSampleModels()
+{
+    static const std::vector<SampleModel> models = {
+        {"AIRPLANE_V2", sim::Framing::Link, {"V2.10", "SKY-40A", "AIRPLANE_V2"}, false},
+        {"CAR_ESC TRELQUIST_456", sim::Framing::Link, {"V3.01", "TRELQUIST_456", "CAR_ESC"}},
+        {"Velmor ESC", sim::Framing::Link, {"V1.20", "KES-80HV", "Velmor ESC"}},
+        {"AIRPLANE_ESC", sim::Framing::Link, {"V1.02", "SWIFT-60", "AIRPLANE_ESC"}},
+        {"BOAT_ESC QX4A-KZ", sim::Framing::Register, {"V1.05", "QX4A-KZ", "BOAT_ESC"}},
+    };
+    return models;
+}
+
+inline QString ShippedLangIni()
+{
+    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
+    // The build also copies data/ beside the programs, one folder above the tests.
+    return source.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lang.ini"))
+                            : QDir(source).filePath(QStringLiteral("data/lang.ini"));
+}
+
+class MainRoadTest : public ShellTest, public ::testing::WithParamInterface<SampleModel> {
+protected:
+    static constexpr const char* kPath = "/dev/hidraw3";
+
+    void SetUp() override
+    {
+        messages = std::make_shared<MessageDialogs>();
+        dialogs = messages;
+        ASSERT_TRUE(QFile::copy(ShippedLangIni(), dir.filePath(QStringLiteral("lang.ini"))));
+    }
+
+    // A device of the model's identity and framing, posing as the model.
+    sim::SimSpeedController& AddPosingDevice(const SampleModel& m)
+    {
+        esc = &backend->Add(std::make_shared<sim::SimSpeedController>(m.framing, m.identity, sim::DefaultEscUsb(kPath)));
+        pose.emplace(support::LoadModelFromFile(dir.filePath(QStringLiteral("lang.ini")), m.identity), m.framing,
+                     m.identity);
+        pose->Apply(*esc);
+        return *esc;
+    }
+
+    // Arrival, then supervisor steps until the device is identified; bounded,
+    // so a device that is never identified ends the test.
+    void Connect()
+    {
+        window->HidCtlDeviceArrival();
+        for (int step = 0; step < 4 && !window->State().FConnected; ++step)
+            window->PollConnection();
+        ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
+    }
+
+    QString Text(const char* key) const { return window->LangText(QString::fromLatin1(key), QString::fromLatin1(key)); }
+    QString LastMessage() const { return messages->infos.empty() ? QString() : messages->infos.back(); }
+    bool Shown(const char* key) const
+    {
+        return std::find(messages->infos.begin(), messages->infos.end(), Text(key)) != messages->infos.end();
+    }
+    QString Lamp1() const { return window->Control<Lamp>(QStringLiteral("Circle1"))->ColorText(); }
+    bool WindowEnabled() const { return window->centralWidget()->isEnabled() && window->menuBar()->isEnabled(); }
+
+    std::shared_ptr<MessageDialogs> messages;
+    sim::SimSpeedController* esc = nullptr;
+    std::optional<support::ModelPose> pose;
+};
