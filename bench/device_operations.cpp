@@ -5,6 +5,7 @@
 #include "app/ui/tfrm_interface.h"
 #include "link/qt_waiter.h"
 #include "sim/sim_rig.h"
+#include "support/model_pose.h"
 
 #include <QDialog>
 #include <QFile>
@@ -56,7 +57,6 @@ struct DeviceCase {
     const char* framingName;
     sim::Framing framing;
     sim::SimIdentity identity;
-    int storedModes;
 };
 
 // A device, the rig on the real clock and a main window over them.
@@ -68,7 +68,12 @@ public:
         esc = &backend->Add(std::make_shared<sim::SimSpeedController>(device.framing, device.identity,
                                                                       sim::DefaultEscUsb("/dev/hidraw3")));
         esc->SetLatency(kDeviceLatencyMs);
-        esc->SetBlankModes(device.storedModes);
+        // The device holds values its model can show, so the write is not
+        // refused for a value out of range.
+        const support::ModelPose pose(
+            support::LoadModelFromFile(programFolder + QStringLiteral("/lang.ini"), device.identity), device.framing,
+            device.identity);
+        pose.Apply(*esc);
 
         ShellOptions options;
         options.programFolder = programFolder;
@@ -190,8 +195,8 @@ std::vector<BenchRow> BenchDeviceOperations(const QString& programFolder)
     // The largest sample model in the LINK framing (the car layout streams
     // 4,832 bytes a read) and a register-framed one (4,096 bytes a read).
     const DeviceCase devices[] = {
-        {"LINK", sim::Framing::Link, sim::SimIdentity{"V2.10", "TRELQUIST_456", "CAR_ESC"}, 3},
-        {"register", sim::Framing::Register, sim::SimIdentity{"V1.30", "QX4A-KZ", "BOAT_ESC"}, 2},
+        {"LINK", sim::Framing::Link, sim::SimIdentity{"V3.01", "TRELQUIST_456", "CAR_ESC"}},
+        {"register", sim::Framing::Register, sim::SimIdentity{"V1.05", "QX4A-KZ", "BOAT_ESC"}},
     };
     std::vector<BenchRow> rows;
     for (const DeviceCase& device : devices)
