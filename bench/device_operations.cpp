@@ -1,13 +1,12 @@
 #include "device_operations.h"
 
 #include "app/device_notifier.h"
-#include "app/ui/dialogs.h"
+#include "answering_dialogs.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/qt_waiter.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"
 
-#include <QDialog>
 #include <QFile>
 #include <QTimer>
 #include <memory>
@@ -35,23 +34,6 @@ constexpr double WriteWaits(bool link) { return kTransferStart + (link ? kLinkWr
 constexpr double kResetWaits = kDrain + kTransferStart;
 
 constexpr uint32_t kDeviceLatencyMs = 1; // one USB full-speed interval
-
-// Answers every modal dialog at once (the information box after a write is
-// modal) so that a measured handler returns without a user.
-class AnsweringDialogs : public Dialogs {
-public:
-    int ExecModal(QDialog&) override { return QDialog::Accepted; }
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons) override
-    {
-        return QMessageBox::Ok;
-    }
-    void ShowError(QWidget*, const QString& text) override { errors << text; }
-    QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-
-    QStringList errors;
-};
 
 struct DeviceCase {
     const char* framingName;

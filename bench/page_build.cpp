@@ -2,7 +2,7 @@
 
 #include "app/device_notifier.h"
 #include "app/ini_document.h"
-#include "app/ui/dialogs.h"
+#include "answering_dialogs.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/qt_waiter.h"
 #include "op_timer.h"
@@ -46,6 +46,7 @@ bool BenchPageBuild(const QString& programFolder)
     ShellOptions options;
     options.programFolder = programFolder;
     options.waiter = std::make_shared<QtWaiter>();
+    options.dialogs = std::make_shared<AnsweringDialogs>();
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
     options.startTimer = false;
     TfrmInterface w(std::move(options));
