@@ -2,33 +2,78 @@
 // USB devices: for looking at the whole road (identify, read, show, write,
 // factory reset) without hardware. A test tool, never installed.
 //
-//   esc-workbench-sim [register]
+//   esc-workbench-sim [--register] [--walk]
 //
-// The device answers on the real clock, each report after 1 ms.
+// The device poses as a demo model of the "lang.ini" beside the program
+// (the register-framed boat model with --register, else the airplane ESC)
+// and answers on the real clock, each report after 1 ms. --walk, once the
+// device is shown, changes the first list, presses "Write ESC" and leaves
+// the outcome on screen.
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
+#include "pages/ui/controls.h"
 #include "sim/sim_rig.h"
+#include "support/model_pose.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Changes the first list of the shown page and writes it to the device.
+void Walk(TfrmInterface& window)
+{
+    if (!window.State().FConnected || window.State().FBusy) {
+        QTimer::singleShot(200, &window, [&window] { Walk(window); });
+        return;
+    }
+    // The write buttons wait for the firmware catalogue; the connect button
+    // switched off and on again offers them as well.
+    window.btnConnectClick();
+    window.btnConnectClick();
+    window.PollConnection();
+    for (auto* list : window.centralWidget()->findChildren<ListCombo*>()) {
+        if (!list->objectName().startsWith(QLatin1String("cbItem")) || !list->isEnabled() || list->count() < 2)
+            continue;
+        list->SelectFromCode((list->currentIndex() + 1) % list->count());
+        break;
+    }
+    window.btnUpdateClick();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const bool registerFraming = argc > 1 && QByteArray(argv[1]) == "register";
+    const QStringList arguments = app.arguments();
+    const bool registerFraming = arguments.contains(QStringLiteral("--register"));
+    const bool walk = arguments.contains(QStringLiteral("--walk"));
 
     sim::VirtualClock clock;
     clock.FollowRealTime();
     auto backend = std::make_shared<sim::SimBackend>(clock);
     const sim::SimIdentity identity = registerFraming ? sim::SimIdentity{"V2.10", "QX4A-KZ01", "BOAT_ESC"}
                                                       : sim::SimIdentity{"V1.02", "HW-A1", "AIRPLANE_ESC"};
-    auto& esc = backend->Add(std::make_shared<sim::SimSpeedController>(
-        registerFraming ? sim::Framing::Register : sim::Framing::Link, identity, sim::DefaultEscUsb("/dev/hidraw0")));
-    esc.SetBlankModes(1);
+    const sim::Framing framing = registerFraming ? sim::Framing::Register : sim::Framing::Link;
+    auto& esc = backend->Add(
+        std::make_shared<sim::SimSpeedController>(framing, identity, sim::DefaultEscUsb("/dev/hidraw0")));
+    const VERSION model =
+        support::LoadModelFromFile(QCoreApplication::applicationDirPath() + QStringLiteral("/lang.ini"), identity);
+    const support::ModelPose pose(model, framing, identity);
+    pose.Apply(esc);
+    pose.ApplyDifferentFactory(esc);
 
     ShellOptions options;
     options.backend = backend;
     // Nothing is ever plugged or unplugged here; the first activation finds
     // the simulated device.
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
+    if (walk)
+        QTimer::singleShot(500, &app, [] {
+            if (frmInterface)
+                Walk(*frmInterface);
+        });
     return RunProgram(app, std::move(options), nullptr);
 }
