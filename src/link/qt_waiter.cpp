@@ -21,7 +21,13 @@ void QtWaiter::RunEventsFor(uint32_t ms)
     loop.exec(QEventLoop::AllEvents);
 }
 
-void QtWaiter::Pump() { RunEventsFor(1); }
+void QtWaiter::Pump()
+{
+    const bool waitedForNothing = FSinceLastPump.isValid() && FSinceLastPump.nsecsElapsed() < kBusyPumpGapNs;
+    FBusyPumps = waitedForNothing ? FBusyPumps + 1 : 0;
+    RunEventsFor(FBusyPumps >= kBusyPumpRun ? 1 : 0);
+    FSinceLastPump.start();
+}
 
 void QtWaiter::Delay(uint32_t ms)
 {

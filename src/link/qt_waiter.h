@@ -15,12 +15,23 @@ private:
 };
 
 // Production waiter: runs the event loop of the calling (UI) thread. Every
-// turn blocks in the event loop until the next event or a short slice has
-// passed, so a wait lets the window live and never spins a core.
+// turn of a wait blocks in the event loop until the next event or a short
+// slice has passed, so a wait lets the window live and never spins a core.
+// Pump() runs the pending events and returns: the device loops around it
+// block in their reads, and a millisecond of idling per pump would stretch a
+// transfer of hundreds of blocks by as many milliseconds. A few pumps in a
+// row are normal (a loop pumps, then the read inside it pumps again); a long
+// run of pumps with no wait between them is a loop that waits for nothing,
+// and from then on each pump idles for a millisecond, so it cannot spin a
+// core.
 class QtWaiter : public Waiter {
 public:
-    // The longest a Pump() or one turn of a wait blocks for the next event.
+    // The longest one turn of a wait blocks for the next event.
     static constexpr uint32_t kSliceMs = 5;
+    // Pumps closer together than this waited for nothing in between ...
+    static constexpr qint64 kBusyPumpGapNs = 200'000;
+    // ... and this many of them in a row make a loop that would spin.
+    static constexpr int kBusyPumpRun = 16;
 
     void Pump() override;
     void Delay(uint32_t ms) override;
@@ -32,4 +43,6 @@ private:
     void RunEventsFor(uint32_t ms);
 
     QtClock FClock;
+    QElapsedTimer FSinceLastPump;
+    int FBusyPumps = 0;
 };

@@ -1,0 +1,47 @@
+// Times the device operations and the page build; see README ("Developer").
+// Exits with 1 when a target is missed.
+#include "device_operations.h"
+#include "page_build.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The link traces its steps to the debug output; the table is what counts.
+void QuietDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qInstallMessageHandler(QuietDebug);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // The window writes "lang.ini" back when it goes; it gets a copy.
+    QTemporaryDir folder;
+    if (!folder.isValid() ||
+        !QFile::copy(QStringLiteral(ESC_DATA_DIR "/lang.ini"), folder.filePath(QStringLiteral("lang.ini")))) {
+        std::fprintf(stderr, "cannot prepare a program folder from %s\n", ESC_DATA_DIR);
+        return 2;
+    }
+
+    std::printf("Device operations: the window's handlers, the production waiter, a simulated speed controller\n"
+                "on the real clock answering each report after 1 ms.\n\n");
+    const std::vector<BenchRow> rows = BenchDeviceOperations(folder.path());
+    PrintTable(rows);
+    bool pass = std::all_of(rows.begin(), rows.end(), RowPasses);
+    pass = BenchPageBuild(folder.path()) && pass;
+    std::printf("\n%s\n", pass ? "all targets met" : "some targets missed");
+    return pass ? 0 : 1;
+}
