@@ -243,7 +243,8 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
 }
 
 // A device value the model cannot show (a list value equal to its entry
-// count): "please_upgrade_soft", and the image is never written back.
+// count): "please_upgrade_soft", and the image is never written back; once
+// the factory reset has brought values the model can show, it may be.
 TEST_P(MainRoadTest, WriteIsRefusedForAnImageShownOutOfRange)
 {
     const SampleModel& m = GetParam();
@@ -253,10 +254,11 @@ TEST_P(MainRoadTest, WriteIsRefusedForAnImageShownOutOfRange)
         if (p.entries >= 2 && !p.percent && !list)
             list = p;
     ASSERT_TRUE(list);
+    // A device read only by its factory reset keeps the value there too.
     esc->EditImages([&](sim::Bytes& image, int) {
         image.at(static_cast<std::size_t>(pose->Layout().valueOffset + list->item)) =
             pose->EntryByte(list->item, list->entries);
-    });
+    }, !m.settingsDevice);
     TfrmInterface& w = MakeWindow();
     Connect();
     if (!m.settingsDevice)
@@ -269,6 +271,15 @@ TEST_P(MainRoadTest, WriteIsRefusedForAnImageShownOutOfRange)
     EXPECT_EQ(LastMessage(), Text("setting_fail"));
     EXPECT_EQ(esc->SettingsWrites(), 0);
     EXPECT_TRUE(WindowEnabled());
+
+    if (m.settingsDevice) {
+        w.btnDefaultClick();
+        EXPECT_EQ(LastMessage(), Text("default_succ"));
+        EXPECT_FALSE(w.State().FValueOutOfRange);
+        w.btnUpdateClick();
+        EXPECT_EQ(LastMessage(), Text("setting_succ"));
+        EXPECT_EQ(esc->SettingsWrites(), 1);
+    }
 }
 
 // Timer ticks and button presses that arrive inside the waits of a running
