@@ -1,7 +1,7 @@
 #include "page_build.h"
 
 #include "app/device_notifier.h"
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "answering_dialogs.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/qt_waiter.h"

@@ -1,6 +1,6 @@
 #include "app/lang_key.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 
 QString LangKey(bool chinese, const QString& key)
 {

@@ -1,6 +1,6 @@
 #include "app/lang_write_back.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/lang_key.h"
 
 IniDocument LangWriteBack(const IniDocument& current, bool chinese,

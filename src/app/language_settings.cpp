@@ -1,6 +1,6 @@
 #include "app/language_settings.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/lang_key.h"
 
 const std::array<const char*, kCalculatorFieldCount> kCalculatorDefaults{

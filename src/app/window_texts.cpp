@@ -1,6 +1,6 @@
 #include "app/window_texts.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/lang_key.h"
 #include "app/language_settings.h"
 

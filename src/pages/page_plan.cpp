@@ -1,7 +1,7 @@
 #include "pages/page_plan.h"
 
-#include "app/numbers.h"
-#include "app/utils.h"
+#include "core/numbers.h"
+#include "core/utils.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "pages/settings_codec.h"
 
-#include "app/utils.h"
+#include "core/utils.h"
 #include "pages/page_plan.h"
 #include "pages/settings_map.h"
 

@@ -1,10 +1,10 @@
 // The "lang.ini" shipped beside the program: every window text in both
 // languages, and sample models that load cleanly and together use every kind
 // of item, so the demo pages never rot.
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/lang_key.h"
 #include "app/language_settings.h"
-#include "app/utils.h"
+#include "core/utils.h"
 #include "app/window_texts.h"
 #include "pages/model_definitions.h"
 #include "pages/page_plan.h"

@@ -1,4 +1,4 @@
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/lang_write_back.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "pages/model_definitions.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 
 #include <gtest/gtest.h>
 

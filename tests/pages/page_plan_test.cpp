@@ -1,6 +1,6 @@
 #include "pages/page_plan.h"
 
-#include "app/utils.h"
+#include "core/utils.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 // the outcome on screen.
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
-#include "pages/ui/controls.h"
+#include "widgets/parameter_controls.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"
 

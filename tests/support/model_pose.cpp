@@ -1,8 +1,8 @@
 #include "support/model_pose.h"
 
-#include "app/ini_document.h"
-#include "app/numbers.h"
-#include "app/utils.h"
+#include "core/ini_document.h"
+#include "core/numbers.h"
+#include "core/utils.h"
 #include "pages/model_definitions.h"
 #include "pages/settings_map.h"
 

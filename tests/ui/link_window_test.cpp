@@ -1,7 +1,7 @@
 // The window's side of the link against the simulated device: discovery,
 // the supervisor's steps, and the settings buttons.
-#include "app/ui/info_dialog.h"
-#include "app/ui/lamp.h"
+#include "widgets/info_dialog.h"
+#include "widgets/lamp.h"
 #include "link/device_link.h"
 #include "shell_fixture.h"
 #include "sim/sim_rig.h"

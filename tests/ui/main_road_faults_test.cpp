@@ -5,7 +5,7 @@
 // had, and gives the window back where it should.
 #include "main_road_fixture.h"
 
-#include "pages/ui/controls.h"
+#include "widgets/parameter_controls.h"
 
 #include <QTimer>
 #include <functional>

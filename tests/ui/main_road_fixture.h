@@ -2,8 +2,8 @@
 
 // A main window with the shipped "lang.ini" and one simulated speed
 // controller posing as one of its sample models.
-#include "app/ui/info_dialog.h"
-#include "app/ui/lamp.h"
+#include "widgets/info_dialog.h"
+#include "widgets/lamp.h"
 #include "shell_fixture.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"

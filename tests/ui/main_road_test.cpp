@@ -3,8 +3,8 @@
 // edited, written back, and the factory reset.
 #include "main_road_fixture.h"
 
-#include "app/utils.h"
-#include "pages/ui/controls.h"
+#include "core/utils.h"
+#include "widgets/parameter_controls.h"
 
 #include <QLineEdit>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "pages/ui/page_builder.h"
 
-#include "pages/ui/controls.h"
+#include "widgets/parameter_controls.h"
 #include "recording_events.h"
 
 #include <QGroupBox>

@@ -5,8 +5,8 @@
 
 #include "shell_fixture.h"
 
-#include "app/ui/shell_widgets.h"
-#include "pages/ui/controls.h"
+#include "widgets/shell_widgets.h"
+#include "widgets/parameter_controls.h"
 
 #include <QAction>
 #include <QGroupBox>

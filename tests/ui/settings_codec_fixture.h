@@ -4,7 +4,7 @@
 // whose identity and layout belong to one device family.
 
 #include "link/device_info.h"
-#include "pages/ui/controls.h"
+#include "widgets/parameter_controls.h"
 #include "pages/ui/page_builder.h"
 #include "pages/ui/settings_codec.h"
 #include "recording_events.h"

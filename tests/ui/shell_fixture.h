@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/device_notifier.h"
-#include "app/ui/dialogs.h"
+#include "widgets/dialogs.h"
 #include "app/ui/tfrm_interface.h"
 #include "sim/sim_backend.h"
 #include "sim/virtual_clock.h"

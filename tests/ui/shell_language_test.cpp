@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 
-#include "app/ui/shell_widgets.h"
+#include "widgets/shell_widgets.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "shell_fixture.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/ui/program_entry.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/shell_widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
-#include "app/ui/lamp.h"
-#include "pages/ui/controls.h"
+#include "widgets/lamp.h"
+#include "widgets/parameter_controls.h"
 
 #include <QAction>
 #include <QComboBox>

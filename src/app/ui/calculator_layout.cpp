@@ -1,7 +1,7 @@
 #include "app/ui/layout_helpers.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/shell_widgets.h"
 #include "app/ui/window_layout.h"
-#include "pages/ui/controls.h"
+#include "widgets/parameter_controls.h"
 
 #include <QComboBox>
 #include <QGridLayout>

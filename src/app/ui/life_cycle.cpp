@@ -3,10 +3,10 @@
 
 #include "app/config_file.h"
 #include "app/device_notifier.h"
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/lang_write_back.h"
-#include "app/ui/dialogs.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/dialogs.h"
+#include "widgets/shell_widgets.h"
 #include "link/clock.h"
 #include "pages/model_definitions.h"
 

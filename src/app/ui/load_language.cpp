@@ -2,9 +2,9 @@
 // supported-versions menu and the calculator fields.
 #include "app/ui/tfrm_interface.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/language_settings.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/shell_widgets.h"
 #include "app/window_texts.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "app/device_types.h"
 #include "app/timer_tick.h"
 #include "app/version_click.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/shell_widgets.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "app/ui/lamp.h"
+#include "widgets/lamp.h"
 #include "app/ui/layout_helpers.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/shell_widgets.h"
 #include "app/ui/window_layout.h"
 
 #include <QGridLayout>

@@ -2,16 +2,16 @@
 // and the progress window.
 #include "app/ui/tfrm_interface.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "app/lang_key.h"
 #include "app/language_settings.h"
-#include "app/ui/dialogs.h"
-#include "app/ui/info_dialog.h"
-#include "app/ui/lamp.h"
-#include "app/ui/progress_dialog.h"
-#include "app/utils.h"
+#include "widgets/dialogs.h"
+#include "widgets/info_dialog.h"
+#include "widgets/lamp.h"
+#include "widgets/progress_dialog.h"
+#include "core/utils.h"
 #include "link/clock.h"
-#include "pages/ui/controls.h"
+#include "widgets/parameter_controls.h"
 #include "pages/ui/page_builder.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 
 #include "app/governor_setup.h"
 #include "app/side_bar.h"
-#include "app/ui/shell_widgets.h"
-#include "pages/ui/controls.h"
+#include "widgets/shell_widgets.h"
+#include "widgets/parameter_controls.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/info_dialog.h"
-#include "app/ui/progress_dialog.h"
+#include "widgets/info_dialog.h"
+#include "widgets/progress_dialog.h"
 #include "core/app_state.h"
 #include "core/device_type.h"
 #include "link/hid_backend.h"

@@ -1,7 +1,7 @@
 // Finding, listing, choosing and opening the device, and the window's way
 // back to "no device".
-#include "app/ui/dialogs.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/dialogs.h"
+#include "widgets/shell_widgets.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/device_link.h"
 #include "link/discovery.h"

@@ -1,6 +1,6 @@
 // Reading, writing and factory-resetting the connected device's settings,
 // and the connect button that switches the supervisor on and off.
-#include "app/ui/lamp.h"
+#include "widgets/lamp.h"
 #include "app/ui/tfrm_interface.h"
 #include "core/device_family.h"
 #include "link/device_link.h"

@@ -1,7 +1,7 @@
 // The connection supervisor: one step per timer tick keeps the device
 // answering, identifies a new one, reads its settings and builds its pages.
-#include "app/ui/lamp.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/lamp.h"
+#include "widgets/shell_widgets.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/device_info.h"
 #include "link/device_link.h"

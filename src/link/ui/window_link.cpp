@@ -1,8 +1,8 @@
 // The main window's side of the device link: which device type the menu
 // selects, the link's hooks into the window, and the buttons that start
 // device operations.
-#include "app/ui/lamp.h"
-#include "app/ui/progress_dialog.h"
+#include "widgets/lamp.h"
+#include "widgets/progress_dialog.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/device_link.h"
 

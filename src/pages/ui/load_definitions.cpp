@@ -2,7 +2,7 @@
 // the device discovery (the worker loads after an identification).
 #include "app/ui/tfrm_interface.h"
 
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 #include "pages/model_definitions.h"
 
 void TfrmInterface::LoadDefinitions(const QString& section)

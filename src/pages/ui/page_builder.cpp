@@ -1,9 +1,9 @@
 #include "pages/ui/page_builder.h"
 
-#include "app/numbers.h"
-#include "app/utils.h"
-#include "pages/ui/controls.h"
-#include "pages/ui/page_group_box.h"
+#include "core/numbers.h"
+#include "core/utils.h"
+#include "widgets/parameter_controls.h"
+#include "widgets/page_group_box.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "app/ui/tfrm_interface.h"
 
 #include "app/side_bar.h"
-#include "app/ui/shell_widgets.h"
+#include "widgets/shell_widgets.h"
 #include "pages/page_plan.h"
 #include "pages/ui/page_builder.h"
 #include "pages/ui/settings_codec.h"

@@ -2,7 +2,7 @@
 
 #include "pages/page_plan.h"
 #include "pages/settings_map.h"
-#include "pages/ui/controls.h"
+#include "widgets/parameter_controls.h"
 #include "pages/ui/page_builder.h"
 
 #include <QLineEdit>

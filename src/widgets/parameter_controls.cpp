@@ -1,4 +1,4 @@
-#include "pages/ui/controls.h"
+#include "widgets/parameter_controls.h"
 
 #include <QHBoxLayout>
 #include <QSlider>

@@ -1,4 +1,4 @@
-#include "app/ui/progress_dialog.h"
+#include "widgets/progress_dialog.h"
 
 #include <QFrame>
 #include <QLabel>

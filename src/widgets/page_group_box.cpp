@@ -1,4 +1,4 @@
-#include "pages/ui/page_group_box.h"
+#include "widgets/page_group_box.h"
 
 #include <QFontInfo>
 #include <QStyleOptionGroupBox>

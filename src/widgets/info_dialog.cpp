@@ -1,4 +1,4 @@
-#include "app/ui/info_dialog.h"
+#include "widgets/info_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

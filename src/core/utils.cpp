@@ -1,6 +1,6 @@
-#include "app/utils.h"
+#include "core/utils.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <cmath>
 

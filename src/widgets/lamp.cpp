@@ -1,4 +1,4 @@
-#include "app/ui/lamp.h"
+#include "widgets/lamp.h"
 
 #include <QPainter>
 #include <QTimer>

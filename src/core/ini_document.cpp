@@ -1,4 +1,4 @@
-#include "app/ini_document.h"
+#include "core/ini_document.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/ui/shell_widgets.h"
+#include "widgets/shell_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
