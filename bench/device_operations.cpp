@@ -2,6 +2,7 @@
 
 #include "app/device_notifier.h"
 #include "answering_dialogs.h"
+#include "app/ui/controllers.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/qt_waiter.h"
 #include "sim/sim_rig.h"
@@ -66,7 +67,7 @@ public:
         options.backend = backend;
         window = std::make_unique<TfrmInterface>(std::move(options));
         window->FormCreate();
-        window->HidCtlDeviceArrival();
+        window->Discovery().HidCtlDeviceArrival();
     }
     ~Rig()
     {
@@ -125,11 +126,11 @@ void BenchOneDevice(const QString& programFolder, const DeviceCase& device, std:
     // costs one failed step before the one that identifies it. That probe
     // is not part of the measured identification.
     if (!link)
-        w.PollConnection();
+        w.Supervisor().PollConnection();
 
     BenchRow identify = Row("identify + read settings", device, kIdentifyWaits,
                             QStringLiteral("500 delay + 2 x (50 delay + 10 x 150 drain) = %1").arg(kIdentifyWaits));
-    rig.Measure(identify, [&] { w.PollConnection(); });
+    rig.Measure(identify, [&] { w.Supervisor().PollConnection(); });
     if (!s.FConnected || !s.FSettingsValid || rig.esc->SettingsReads() != 1)
         identify.problem = QStringLiteral("the device was not identified with its settings");
     rows.push_back(identify);
@@ -137,14 +138,14 @@ void BenchOneDevice(const QString& programFolder, const DeviceCase& device, std:
         return;
     // Between the measured handlers nothing runs the event loop, so the
     // heartbeat would not tick anyway; stopped to keep the transcript plain.
-    w.Timer1()->stop();
+    w.Timer1().stop();
 
     const double writeWaits = WriteWaits(link);
     BenchRow write = Row("write settings", device, writeWaits,
                          QStringLiteral("50 delay + 10 x 150 drain + %1 pause = %2")
                              .arg(link ? kLinkWritePause : kRegisterWritePause)
                              .arg(writeWaits));
-    rig.Measure(write, [&] { w.btnUpdateClick(); });
+    rig.Measure(write, [&] { w.Settings().btnUpdateClick(); });
     if (rig.esc->SettingsWrites() != 1)
         write.problem = s.FValueOutOfRange ? QStringLiteral("write refused: a device value lies outside the model")
                                            : QStringLiteral("the device took no settings write");
@@ -152,7 +153,7 @@ void BenchOneDevice(const QString& programFolder, const DeviceCase& device, std:
 
     BenchRow reset = Row("factory reset + read", device, kResetWaits,
                          QStringLiteral("10 x 150 ack drain + 50 delay + 10 x 150 drain = %1").arg(kResetWaits));
-    rig.Measure(reset, [&] { w.btnDefaultClick(); });
+    rig.Measure(reset, [&] { w.Settings().btnDefaultClick(); });
     if (rig.esc->FactoryResets() != 1 || rig.esc->SettingsReads() != 2 || !s.FSettingsValid)
         reset.problem = QStringLiteral("the device was not reset and read again");
     rows.push_back(reset);

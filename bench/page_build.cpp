@@ -3,6 +3,7 @@
 #include "app/device_notifier.h"
 #include "core/ini_document.h"
 #include "answering_dialogs.h"
+#include "app/ui/controllers.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/qt_waiter.h"
 #include "op_timer.h"
@@ -69,7 +70,7 @@ bool BenchPageBuild(const QString& programFolder)
     double cpu = 0;
     for (int run = 0; run < kRuns; ++run) {
         const OpTimer timer;
-        w.BuildParameterPages();
+        w.Pages().BuildParameterPages();
         wall.push_back(timer.WallMs());
         cpu += timer.CpuMs();
     }

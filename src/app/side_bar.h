@@ -1,17 +1,13 @@
 #pragma once
 
+#include "core/window_pages.h"
+
 #include <array>
 #include <string_view>
 
 // Which page a side-bar entry shows. Entries ListBoxItem1..11 carry Tags
 // 0..10; pages are tabLayout1..13.
 
-inline constexpr int kSideBarEntries = 11;
-inline constexpr int kPageCount = 13;
-
-// Where the help browser "web" sits: beside a page with help, or parked.
-inline constexpr int kWebHelpLeft = 563;
-inline constexpr int kWebParkedLeft = 1800;
 // The help callout panel Panel2 after every page change.
 inline constexpr int kHelpCalloutLength = 0;
 inline constexpr int kHelpPanelLeft = 4;

@@ -1,5 +1,5 @@
 #include "app/device_types.h"
-#include "app/governor_setup.h"
+#include "tools/governor_setup.h"
 #include "app/side_bar.h"
 #include "app/timer_tick.h"
 #include "core/app_state.h"

@@ -11,6 +11,7 @@
 // the outcome on screen.
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
+#include "core/control_names.h"
 #include "widgets/parameter_controls.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"
@@ -24,22 +25,18 @@ namespace {
 // Changes the first list of the shown page and writes it to the device.
 void Walk(TfrmInterface& window)
 {
-    if (!window.State().FConnected || window.State().FBusy) {
+    auto* write = window.Control<QPushButton>(Names::btnUpdate);
+    if (!window.State().FConnected || window.State().FBusy || !write || !write->isEnabled()) {
         QTimer::singleShot(200, &window, [&window] { Walk(window); });
         return;
     }
-    // The write buttons wait for the firmware catalogue; the connect button
-    // switched off and on again offers them as well.
-    window.btnConnectClick();
-    window.btnConnectClick();
-    window.PollConnection();
     for (auto* list : window.centralWidget()->findChildren<ListCombo*>()) {
         if (!list->objectName().startsWith(QLatin1String("cbItem")) || !list->isEnabled() || list->count() < 2)
             continue;
         list->SelectFromCode((list->currentIndex() + 1) % list->count());
         break;
     }
-    window.btnUpdateClick();
+    write->click();
 }
 
 } // namespace
@@ -72,8 +69,9 @@ int main(int argc, char** argv)
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
     if (walk)
         QTimer::singleShot(500, &app, [] {
-            if (frmInterface)
-                Walk(*frmInterface);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<TfrmInterface*>(top))
+                    Walk(*window);
         });
     return RunProgram(app, std::move(options), nullptr);
 }

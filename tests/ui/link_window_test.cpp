@@ -37,9 +37,9 @@ protected:
     // Arrival and supervisor steps until the device is identified.
     void Connect()
     {
-        window->HidCtlDeviceArrival();
+        window->Discovery().HidCtlDeviceArrival();
         for (int step = 0; step < 3 && !window->State().FConnected; ++step)
-            window->PollConnection();
+            window->Supervisor().PollConnection();
         ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
     }
     std::vector<uint64_t> HandshakeTimes(uint8_t head) const
@@ -57,7 +57,7 @@ TEST_F(LinkWindowTest, OneDeviceOpensWithoutThePickerTwoShowIt)
 {
     AddEsc("/dev/hidraw3");
     TfrmInterface& w = MakeWindow();
-    w.HidCtlDeviceArrival();
+    w.Discovery().HidCtlDeviceArrival();
     EXPECT_TRUE(dialogs->modal.empty());
     EXPECT_EQ(DeviceLines(), 1);
     EXPECT_EQ(w.Link().FDevicePath, "/dev/hidraw3");
@@ -65,7 +65,7 @@ TEST_F(LinkWindowTest, OneDeviceOpensWithoutThePickerTwoShowIt)
 
     AddEsc("/dev/hidraw7");
     dialogs->modalResult = 2; // double-click on the second line
-    w.HidCtlDeviceArrival();
+    w.Discovery().HidCtlDeviceArrival();
     ASSERT_EQ(dialogs->modal.size(), 1u);
     EXPECT_EQ(DeviceLines(), 2);
     EXPECT_EQ(w.Link().FDevicePath, "/dev/hidraw7");
@@ -79,7 +79,7 @@ TEST_F(LinkWindowTest, ForeignIdsAreNeverListed)
     foreign.productId = 0x82CD;
     backend->AddForeignRecord(foreign);
     TfrmInterface& w = MakeWindow();
-    w.HidCtlDeviceArrival();
+    w.Discovery().HidCtlDeviceArrival();
     EXPECT_EQ(DeviceLines(), 0);
     EXPECT_EQ(w.Link().FHidDevice, nullptr);
 }
@@ -96,7 +96,7 @@ TEST_F(LinkWindowTest, ArrivalGivesTheAddressPairOfTheDeviceType)
         for (const char* other : {"MotorChecker1", "RELAYBOX3", "LCDProgramCard1"})
             w.MenuItem(QString::fromLatin1(other))->setChecked(false);
         w.MenuItem(QString::fromLatin1(c.item))->setChecked(true);
-        w.HidCtlDeviceArrival();
+        w.Discovery().HidCtlDeviceArrival();
         EXPECT_EQ(w.State().FFrameHead, c.head) << c.item;
         EXPECT_EQ(w.State().FFrameTail, c.tail) << c.item;
     }
@@ -126,8 +126,8 @@ TEST_F(LinkWindowTest, ASilentDeviceGetsTenHandshakesAHundredMillisecondsApartTh
     auto& esc = AddEsc();
     esc.SetSilent(true);
     TfrmInterface& w = MakeWindow();
-    w.HidCtlDeviceArrival();
-    w.PollConnection();
+    w.Discovery().HidCtlDeviceArrival();
+    w.Supervisor().PollConnection();
     const std::vector<uint64_t> times = HandshakeTimes(0xD1);
     ASSERT_EQ(times.size(), 10u) << backend->GetTranscript().Text();
     for (std::size_t i = 1; i < times.size(); ++i)
@@ -154,15 +154,15 @@ TEST_F(LinkWindowTest, AutomaticConnectionOffSendsOneRelease)
     auto& esc = AddEsc();
     TfrmInterface& w = MakeWindow();
     Connect();
-    w.btnConnectClick();
+    w.Settings().btnConnectClick();
     EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
-    w.PollConnection();
-    w.PollConnection();
+    w.Supervisor().PollConnection();
+    w.Supervisor().PollConnection();
     EXPECT_EQ(esc.Releases(), 1);
     EXPECT_TRUE(w.State().FConnected); // identity and pages stay
 
-    w.btnConnectClick(); // on again: the next step identifies anew
-    w.PollConnection();
+    w.Settings().btnConnectClick(); // on again: the next step identifies anew
+    w.Supervisor().PollConnection();
     EXPECT_EQ(esc.InfoReads(), 2);
 }
 
@@ -171,7 +171,7 @@ TEST_F(LinkWindowTest, WriteSendsTheImageAndReportsSuccess)
     auto& esc = AddEsc();
     TfrmInterface& w = MakeWindow();
     Connect();
-    w.btnUpdateClick();
+    w.Settings().btnUpdateClick();
     EXPECT_EQ(esc.SettingsWrites(), 1);
     EXPECT_EQ(LastInfo(), QStringLiteral("setting_succ"));
     EXPECT_TRUE(w.centralWidget()->isEnabled());
@@ -185,13 +185,13 @@ TEST_F(LinkWindowTest, WriteIsRefusedForAnImageThatWasNotShownWhole)
     TfrmInterface& w = MakeWindow();
     Connect();
     w.State().FValueOutOfRange = true;
-    w.btnUpdateClick();
+    w.Settings().btnUpdateClick();
     EXPECT_EQ(esc.SettingsWrites(), 0);
     EXPECT_EQ(LastInfo(), QStringLiteral("setting_fail"));
 
     w.State().FValueOutOfRange = false;
     w.State().FSettingsValid = false;
-    w.btnUpdateClick();
+    w.Settings().btnUpdateClick();
     EXPECT_EQ(esc.SettingsWrites(), 0);
     EXPECT_EQ(LastInfo(), QStringLiteral("setting_fail"));
 }
@@ -200,8 +200,8 @@ TEST_F(LinkWindowTest, WriteButtonDoesNothingWithoutAConnection)
 {
     AddEsc();
     TfrmInterface& w = MakeWindow();
-    w.btnUpdateClick();
-    w.btnDefaultClick();
+    w.Settings().btnUpdateClick();
+    w.Settings().btnDefaultClick();
     EXPECT_EQ(LastInfo(), QString());
     EXPECT_TRUE(dialogs->modal.empty());
 }
@@ -213,7 +213,7 @@ TEST_F(LinkWindowTest, FactoryResetRestoresTheDefaultsAndShowsThem)
     TfrmInterface& w = MakeWindow();
     Connect();
     ASSERT_EQ(w.State().FDeviceBuffer[200], 0x11);
-    w.btnDefaultClick();
+    w.Settings().btnDefaultClick();
     EXPECT_EQ(esc.FactoryResets(), 1);
     EXPECT_EQ(LastInfo(), QStringLiteral("default_succ"));
     EXPECT_EQ(w.State().FDeviceBuffer[200], esc.FactoryMode(0)[200]);
@@ -226,7 +226,7 @@ TEST_F(LinkWindowTest, FactoryResetNeverReportsSuccessAfterLosingTheDevice)
     TfrmInterface& w = MakeWindow();
     Connect();
     backend->UnplugAtRequest("/dev/hidraw3", 1);
-    w.btnDefaultClick();
+    w.Settings().btnDefaultClick();
     EXPECT_EQ(esc.FactoryResets(), 0);
     EXPECT_EQ(LastInfo(), QStringLiteral("default_fail"));
     EXPECT_TRUE(w.centralWidget()->isEnabled());
@@ -239,7 +239,7 @@ TEST_F(LinkWindowTest, RemovingTheLastDeviceReturnsToNoDevice)
     TfrmInterface& w = MakeWindow();
     Connect();
     backend->Unplug("/dev/hidraw3");
-    w.HidCtlDeviceRemove();
+    w.Discovery().HidCtlDeviceRemove();
     EXPECT_EQ(DeviceLines(), 0);
     EXPECT_TRUE(w.State().FController.empty());
     EXPECT_FALSE(w.State().FConnected);
@@ -254,7 +254,7 @@ TEST_F(LinkWindowTest, ADeviceLostInAReadIsResetOutsideTheRead)
     TfrmInterface& w = MakeWindow();
     Connect();
     esc.FailRead(1, true);
-    w.PollConnection(); // the throwing read only marks the device lost
+    w.Supervisor().PollConnection(); // the throwing read only marks the device lost
     EXPECT_TRUE(w.State().FController.empty());
     EXPECT_EQ(w.Link().FHidDevice, nullptr);
     EXPECT_EQ(DeviceLines(), 1); // rediscovery has not run inside the read

@@ -62,7 +62,7 @@ protected:
         }
         backend->SetPlugListener([this](const std::string&, bool arrived) {
             if (!arrived)
-                QTimer::singleShot(0, window.get(), [w = window.get()] { w->HidCtlDeviceRemove(); });
+                QTimer::singleShot(0, window.get(), [w = window.get()] { w->Discovery().HidCtlDeviceRemove(); });
         });
         backend->SetLostRead(GetFault() == Fault::PulledReadsThrow ? sim::SimBackend::LostRead::Throw
                                                                    : sim::SimBackend::LostRead::ReturnError);
@@ -79,7 +79,7 @@ protected:
             ExpectNoDevice();
             return;
         }
-        BoundedRun(clock, *window, [this] { window->PollConnection(); });
+        BoundedRun(clock, *window, [this] { window->Supervisor().PollConnection(); });
         EXPECT_FALSE(window->State().FConnected);
         EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
         esc->SetSilent(false);
@@ -106,7 +106,7 @@ protected:
     {
         Connect();
         if (!m.settingsDevice) {
-            window->btnDefaultClick();
+            window->Settings().btnDefaultClick();
             ASSERT_EQ(LastMessage(), Text("default_succ"));
         }
     }
@@ -142,10 +142,10 @@ TEST_P(MainRoadFaultTest, RemovedDuringIdentification)
         const std::vector<uint8_t> shown = Buffer();
 
         // Connection off and on again: the next step identifies anew.
-        w.btnConnectClick();
-        w.btnConnectClick();
+        w.Settings().btnConnectClick();
+        w.Settings().btnConnectClick();
         GoAwayAtReport(inSettingsRead ? identification - identification / 4 : 3);
-        BoundedRun(clock, w, [&] { w.PollConnection(); });
+        BoundedRun(clock, w, [&] { w.Supervisor().PollConnection(); });
 
         EXPECT_EQ(esc->SettingsReads(), inSettingsRead ? reads + 1 : reads) << "the removal came where meant";
         EXPECT_FALSE(w.State().FConnected);
@@ -169,7 +169,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringWrite)
     TfrmInterface& w = MakeWindow();
     ConnectAndRead(m);
     int before = esc->ReportsReceived();
-    w.btnUpdateClick();
+    w.Settings().btnUpdateClick();
     ASSERT_EQ(LastMessage(), Text("setting_succ"));
     const int write = esc->ReportsReceived() - before;
     const sim::Bytes kept = esc->StoredMode(0);
@@ -185,7 +185,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringWrite)
         }
     }
     GoAwayAtReport(write / 2);
-    BoundedRun(clock, w, [&] { w.btnUpdateClick(); });
+    BoundedRun(clock, w, [&] { w.Settings().btnUpdateClick(); });
     EXPECT_EQ(LastMessage(), Text("setting_fail"));
     EXPECT_EQ(esc->SettingsWrites(), 1) << "the broken write never completed";
     EXPECT_EQ(sim::Hex(esc->StoredMode(0)), sim::Hex(kept));
@@ -204,7 +204,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringFactoryReset)
     TfrmInterface& w = MakeWindow();
     ConnectAndRead(m);
     int before = esc->ReportsReceived();
-    w.btnDefaultClick();
+    w.Settings().btnDefaultClick();
     ASSERT_EQ(LastMessage(), Text("default_succ"));
     const int reset = esc->ReportsReceived() - before;
     const int resets = esc->FactoryResets();
@@ -218,7 +218,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringFactoryReset)
     }());
     const std::vector<uint8_t> shown = Buffer();
     GoAwayAtReport(reset - 2);
-    BoundedRun(clock, w, [&] { w.btnDefaultClick(); });
+    BoundedRun(clock, w, [&] { w.Settings().btnDefaultClick(); });
     EXPECT_EQ(esc->FactoryResets(), resets + 1) << "the removal came after the reset command";
     EXPECT_EQ(LastMessage(), Text("default_fail"));
     EXPECT_TRUE(BufferIs(shown)) << "a broken read leaves the image as it was";
@@ -255,15 +255,15 @@ TEST_F(MainRoadReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
     const SampleModel& m = ShippedSampleModels().at(2); // a series device in the LINK framing
     auto& device = AddPosingDevice<SettingsDeafEsc>(m);
     TfrmInterface& w = MakeWindow();
-    w.HidCtlDeviceArrival();
+    w.Discovery().HidCtlDeviceArrival();
     const auto errors = [&] { return std::count(messages->infos.begin(), messages->infos.end(), Text("parameter_error")); };
     for (int identification = 1; identification <= 5; ++identification) {
         SCOPED_TRACE("identification " + std::to_string(identification));
         if (identification > 3) {
-            w.btnConnectClick(); // off and on: identified anew
-            w.btnConnectClick();
+            w.Settings().btnConnectClick(); // off and on: identified anew
+            w.Settings().btnConnectClick();
         }
-        BoundedRun(clock, w, [&] { w.PollConnection(); });
+        BoundedRun(clock, w, [&] { w.Supervisor().PollConnection(); });
         const bool pagesWithoutSettings = identification >= 3;
         EXPECT_EQ(w.State().FConnected, pagesWithoutSettings);
         EXPECT_EQ(WindowEnabled(), pagesWithoutSettings) << "a failed read holds the window";
@@ -271,24 +271,24 @@ TEST_F(MainRoadReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
         EXPECT_EQ(errors(), pagesWithoutSettings ? 1 : 0);
     }
     EXPECT_NE(w.Control<ListCombo>(QStringLiteral("cbItem0")), nullptr) << "the pages are there";
-    w.btnUpdateClick();
+    w.Settings().btnUpdateClick();
     EXPECT_EQ(LastMessage(), Text("setting_fail"));
     EXPECT_EQ(device.SettingsWrites(), 0);
 
     device.deaf = false;
     const int reads = device.SettingsReads();
-    w.btnConnectClick();
-    w.btnConnectClick();
-    w.PollConnection();
+    w.Settings().btnConnectClick();
+    w.Settings().btnConnectClick();
+    w.Supervisor().PollConnection();
     EXPECT_EQ(device.SettingsReads(), reads) << "past the third failure only a new plug-in reads again";
     backend->Unplug(kPath);
-    w.HidCtlDeviceRemove();
+    w.Discovery().HidCtlDeviceRemove();
     backend->Plug(kPath);
-    w.HidCtlDeviceArrival();
-    w.PollConnection();
+    w.Discovery().HidCtlDeviceArrival();
+    w.Supervisor().PollConnection();
     EXPECT_TRUE(w.State().FSettingsValid);
     EXPECT_EQ(w.State().FReadFailCount, 0);
-    w.btnUpdateClick();
+    w.Settings().btnUpdateClick();
     EXPECT_EQ(LastMessage(), Text("setting_succ"));
     EXPECT_EQ(errors(), 1);
 }

@@ -104,9 +104,9 @@ protected:
     // so a device that is never identified ends the test.
     void Connect()
     {
-        window->HidCtlDeviceArrival();
+        window->Discovery().HidCtlDeviceArrival();
         for (int step = 0; step < 4 && !window->State().FConnected; ++step)
-            window->PollConnection();
+            window->Supervisor().PollConnection();
         ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
     }
 

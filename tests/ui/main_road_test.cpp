@@ -3,6 +3,10 @@
 // edited, written back, and the factory reset.
 #include "main_road_fixture.h"
 
+#include "core/control_names.h"
+
+#include <QPushButton>
+
 #include "core/utils.h"
 #include "widgets/parameter_controls.h"
 
@@ -158,12 +162,13 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     bool baselineFactory = false;
 
     if (!m.settingsDevice) {
-        // Pages of an image never read from the device are not written back.
-        w.btnUpdateClick();
-        EXPECT_EQ(LastMessage(), Text("setting_fail"));
-        EXPECT_EQ(esc->SettingsWrites(), 0);
-        // The factory reset reads the settings; from then on they may be written.
-        w.btnDefaultClick();
+        // Settings not read at identification: the pages are the user's
+        // intent and are written over the image cleared at identification.
+        w.Settings().btnUpdateClick();
+        EXPECT_EQ(LastMessage(), Text("setting_succ"));
+        EXPECT_EQ(esc->SettingsWrites(), 1);
+        // The factory reset reads the settings; the edits below start there.
+        w.Settings().btnDefaultClick();
         ASSERT_EQ(LastMessage(), Text("default_succ"));
         baselineFactory = true;
     }
@@ -206,9 +211,10 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     }
 
     ASSERT_NE(expected, esc->StoredMode(0)) << "the edits change the image";
-    w.btnUpdateClick();
+    const int writesBefore = esc->SettingsWrites();
+    w.Settings().btnUpdateClick();
     EXPECT_EQ(LastMessage(), Text("setting_succ"));
-    EXPECT_EQ(esc->SettingsWrites(), 1);
+    EXPECT_EQ(esc->SettingsWrites(), writesBefore + 1);
     EXPECT_EQ(sim::Hex(WrittenPart(esc->StoredMode(0), layout)), sim::Hex(WrittenPart(expected, layout)));
     EXPECT_TRUE(WindowEnabled());
     ExpectOperationOver();
@@ -216,8 +222,8 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     if (m.settingsDevice) {
         // Connection off and on: identified and read anew, the pages show
         // what was written.
-        w.btnConnectClick();
-        w.btnConnectClick();
+        w.Settings().btnConnectClick();
+        w.Settings().btnConnectClick();
         Connect();
         for (const auto& [item, entry] : chosen)
             EXPECT_EQ(w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(item))->currentIndex(), entry) << item;
@@ -231,7 +237,7 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
         }
     }
 
-    w.btnDefaultClick();
+    w.Settings().btnDefaultClick();
     EXPECT_EQ(LastMessage(), Text("default_succ"));
     EXPECT_EQ(sim::Hex(esc->StoredMode(0)), sim::Hex(esc->FactoryMode(0)));
     ExpectShown(w, *pose, esc->FactoryMode(0), true);
@@ -262,24 +268,78 @@ TEST_P(MainRoadTest, WriteIsRefusedForAnImageShownOutOfRange)
     TfrmInterface& w = MakeWindow();
     Connect();
     if (!m.settingsDevice)
-        w.btnDefaultClick(); // its settings are read only here
+        w.Settings().btnDefaultClick(); // its settings are read only here
     EXPECT_TRUE(w.State().FValueOutOfRange);
     EXPECT_TRUE(Shown("please_upgrade_soft"));
     EXPECT_FALSE(w.Control<QWidget>(QStringLiteral("btnUpdate"))->isEnabled());
 
-    w.btnUpdateClick();
+    w.Settings().btnUpdateClick();
     EXPECT_EQ(LastMessage(), Text("setting_fail"));
     EXPECT_EQ(esc->SettingsWrites(), 0);
     EXPECT_TRUE(WindowEnabled());
 
     if (m.settingsDevice) {
-        w.btnDefaultClick();
+        w.Settings().btnDefaultClick();
         EXPECT_EQ(LastMessage(), Text("default_succ"));
         EXPECT_FALSE(w.State().FValueOutOfRange);
-        w.btnUpdateClick();
+        w.Settings().btnUpdateClick();
         EXPECT_EQ(LastMessage(), Text("setting_succ"));
         EXPECT_EQ(esc->SettingsWrites(), 1);
     }
+}
+
+// Once the device is identified and its settings read, the write and the
+// factory-reset buttons are offered and do what they say when pressed.
+TEST_P(MainRoadTest, SettingsButtonsAreOfferedAfterIdentification)
+{
+    const SampleModel& m = GetParam();
+    AddPosingDevice(m);
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    auto* write = w.Control<QPushButton>(Names::btnUpdate);
+    auto* reset = w.Control<QPushButton>(Names::btnDefault);
+    // Settings never read are not offered for writing until the user asks.
+    EXPECT_EQ(write->isEnabled(), m.settingsDevice);
+    EXPECT_EQ(reset->isEnabled(), m.settingsDevice);
+    if (!m.settingsDevice)
+        return;
+    write->click();
+    EXPECT_EQ(LastMessage(), Text("setting_succ"));
+    EXPECT_EQ(esc->SettingsWrites(), 1);
+    reset->click();
+    EXPECT_EQ(LastMessage(), Text("default_succ"));
+    EXPECT_EQ(esc->FactoryResets(), 1);
+    EXPECT_TRUE(write->isEnabled());
+    EXPECT_TRUE(reset->isEnabled());
+}
+
+// A press that arrives inside the wait of a heartbeat poll starts nothing:
+// no transfer runs nested inside the poll's conversation.
+TEST_P(MainRoadTest, PressesDuringAHeartbeatPollDoNothing)
+{
+    const SampleModel& m = GetParam();
+    AddPosingDevice(m);
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    auto* write = w.Control<QPushButton>(Names::btnUpdate);
+    auto* reset = w.Control<QPushButton>(Names::btnDefault);
+    write->setEnabled(true);
+    reset->setEnabled(true);
+    messages->infos.clear();
+    int presses = 0;
+    clock.ScheduleAfter(1, [&] {
+        ++presses;
+        write->click();
+        reset->click();
+    });
+    ASSERT_TRUE(w.State().FConnected);
+    w.Timer1Timer();
+    EXPECT_EQ(presses, 1) << "the press lands inside the poll";
+    EXPECT_TRUE(messages->infos.empty());
+    EXPECT_EQ(esc->SettingsWrites(), 0);
+    EXPECT_EQ(esc->FactoryResets(), 0);
+    EXPECT_TRUE(w.State().FConnected);
+    EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
 // Timer ticks and button presses that arrive inside the waits of a running
@@ -297,8 +357,8 @@ TEST_P(MainRoadTest, EventsInsideAnOperationAreHeldOff)
             return;
         ++presses;
         w.Timer1Timer();
-        w.btnUpdateClick();
-        w.btnDefaultClick();
+        w.Settings().btnUpdateClick();
+        w.Settings().btnDefaultClick();
         clock.ScheduleAfter(37, press);
     };
     clock.ScheduleAfter(1, press);
@@ -310,7 +370,7 @@ TEST_P(MainRoadTest, EventsInsideAnOperationAreHeldOff)
     pressing = false;
     EXPECT_GT(presses, 10);
     if (!m.settingsDevice) {
-        w.btnDefaultClick();
+        w.Settings().btnDefaultClick();
         ASSERT_EQ(LastMessage(), Text("default_succ"));
     }
 
@@ -319,7 +379,7 @@ TEST_P(MainRoadTest, EventsInsideAnOperationAreHeldOff)
         pressing = true;
         presses = 0;
         clock.ScheduleAfter(1, press);
-        write ? w.btnUpdateClick() : w.btnDefaultClick();
+        write ? w.Settings().btnUpdateClick() : w.Settings().btnDefaultClick();
         pressing = false;
         EXPECT_GT(presses, 2);
         ASSERT_EQ(messages->infos.size(), 1u);
@@ -351,8 +411,8 @@ TEST_P(MainRoadSwapTest, ANewModelGetsItsOwnPagesAndSettings)
     pose.emplace(support::LoadModelFromFile(dir.filePath(QStringLiteral("lang.ini")), to.identity), to.framing,
                  to.identity);
     pose->Apply(*esc);
-    w.btnConnectClick();
-    w.btnConnectClick();
+    w.Settings().btnConnectClick();
+    w.Settings().btnConnectClick();
     Connect();
     EXPECT_EQ(w.State().FController, to.identity.controller);
     EXPECT_EQ(w.State().FModel.itemcount, pose->Model().itemcount);

@@ -54,7 +54,7 @@ protected:
         at(s.FValueOffset + 2) = 0x02; // KV 740
         at(s.FValueOffset + 3) = 0xE4;
         w.Control<QPushButton>(QStringLiteral("btnUpdate"))->setEnabled(true);
-        w.LoadDefinitions(QString());
+        w.Pages().LoadDefinitions(QString());
         return w;
     }
 
@@ -66,7 +66,7 @@ protected:
 TEST_F(PagesDecodeTest, ConnectedDeviceSettingsAreShownAfterTheBuild)
 {
     TfrmInterface& w = Connect({2, 3, 1});
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     AppState& s = w.State();
 
     auto* list = Find<ListCombo>(QStringLiteral("cbItem0"));
@@ -96,9 +96,9 @@ TEST_F(PagesDecodeTest, RebuiltPagesShowTheSettingsInTheNewControls)
 {
     TfrmInterface& w = Connect({2, 3, 1});
     w.State().FConnected = false;
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     w.State().FConnected = true;
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     // The pages of the first build go once control is back in the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* list = Find<ListCombo>(QStringLiteral("cbItem0"));
@@ -111,7 +111,7 @@ TEST_F(PagesDecodeTest, RebuiltPagesShowTheSettingsInTheNewControls)
 TEST_F(PagesDecodeTest, ValuesTheModelCannotShowAskForAnUpgrade)
 {
     TfrmInterface& w = Connect({2, 3, 7});
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     EXPECT_TRUE(w.State().FValueOutOfRange);
     ASSERT_EQ(dialogs->modal.size(), 1u);
     EXPECT_EQ(LastMessage(), QStringLiteral("please_upgrade_soft"));
@@ -123,7 +123,7 @@ TEST_F(PagesDecodeTest, ValuesTheModelCannotShowAskForAnUpgrade)
 TEST_F(PagesDecodeTest, DefaultAboveMaximumIsReportedOnceAList)
 {
     TfrmInterface& w = Connect({5, 3, 1}, {120, 100, 50});
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     ASSERT_EQ(dialogs->modal.size(), 2u);
     EXPECT_EQ(LastMessage(), QStringLiteral("Error to Read Parameter."));
     EXPECT_EQ(Find<ListCombo>(QStringLiteral("cbItem0"))->count(), 5) << "left as built";
@@ -134,14 +134,14 @@ TEST_F(PagesDecodeTest, NothingIsDecodedWithoutAnIdentifiedDevice)
 {
     TfrmInterface& w = Connect({2, 3, 1});
     w.State().FFirmware.clear();
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     EXPECT_EQ(Find<ListCombo>(QStringLiteral("cbItem0"))->count(), 5);
     EXPECT_EQ(Find<ListCombo>(QStringLiteral("cbItem0"))->currentIndex(), 0);
     EXPECT_TRUE(dialogs->modal.empty());
 
     w.State().FFirmware = "V1";
     w.State().FConnected = false;
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     EXPECT_EQ(Find<ListCombo>(QStringLiteral("cbItem0"))->count(), 5);
 }
 
@@ -149,7 +149,7 @@ TEST_F(PagesDecodeTest, BusyFlagOfTheCallerStaysSet)
 {
     TfrmInterface& w = Connect({2, 3, 1});
     w.State().FBusy = true;
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     EXPECT_TRUE(w.State().FBusy);
     EXPECT_EQ(Find<ListCombo>(QStringLiteral("cbItem0"))->currentIndex(), 1);
 }
@@ -157,7 +157,7 @@ TEST_F(PagesDecodeTest, BusyFlagOfTheCallerStaysSet)
 TEST_F(PagesDecodeTest, ResetWithoutADeviceDisablesTheItemControls)
 {
     TfrmInterface& w = Connect({2, 3, 1});
-    w.BuildParameterPages();
+    w.Pages().BuildParameterPages();
     ASSERT_TRUE(Find<ListCombo>(QStringLiteral("cbItem0"))->isEnabled());
     w.ResetConnectionState();
     EXPECT_FALSE(Find<ListCombo>(QStringLiteral("cbItem0"))->isEnabled());

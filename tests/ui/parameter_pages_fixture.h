@@ -42,8 +42,8 @@ protected:
     {
         TfrmInterface& w = window ? *window : MakeWindow();
         w.MenuItem(QStringLiteral("Demo1"))->setChecked(true);
-        w.LoadDefinitions(section);
-        w.BuildParameterPages();
+        w.Pages().LoadDefinitions(section);
+        w.Pages().BuildParameterPages();
         return w;
     }
 

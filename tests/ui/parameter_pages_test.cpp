@@ -2,6 +2,10 @@
 // go, the stored-mode row, the side bar, rebuilding and nonsense sections.
 #include "parameter_pages_fixture.h"
 
+#include "core/control_names.h"
+
+#include <QMenu>
+
 #include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
@@ -133,7 +137,7 @@ TEST_F(ParameterPagesTest, StoredModeRowInTheWindowsLanguage)
     EXPECT_EQ(Find<QLabel>(QStringLiteral("tabLabel2"))->text(), QStringLiteral("Basic"));
 
     window->MenuItem(QStringLiteral("Chinese1"))->setChecked(true);
-    window->BuildParameterPages();
+    window->Pages().BuildParameterPages();
     EXPECT_EQ(Find<QLabel>(QStringLiteral("lMode"))->text(), QStringLiteral("存储模式"));
     EXPECT_EQ(Find<ListCombo>(QStringLiteral("cbMode"))->itemText(1), QStringLiteral("运动"));
     EXPECT_EQ(Find<QLabel>(QStringLiteral("lItem0"))->text(), QStringLiteral("刹车"));
@@ -186,8 +190,8 @@ TEST_F(ParameterPagesTest, SideBarOffersTheModelsPagesAndPlacesTheOthersBehind)
         SCOPED_TRACE(c.note);
         window->MenuItem(QString::fromLatin1(c.deviceItem))->setChecked(true);
         window->MenuItem(QStringLiteral("Demo1"))->setChecked(c.demo);
-        window->LoadDefinitions(QString::fromLatin1(c.section));
-        window->BuildParameterPages();
+        window->Pages().LoadDefinitions(QString::fromLatin1(c.section));
+        window->Pages().BuildParameterPages();
         EXPECT_EQ(Offered(), c.offered);
         auto* hidden = window->findChild<SideBarList*>(QStringLiteral("ListBox2"));
         EXPECT_EQ(hidden->Count() + Offered().size(), 11);
@@ -232,7 +236,7 @@ TEST_F(ParameterPagesTest, SecondBuildReplacesEveryControl)
     ASSERT_TRUE(names.contains(QStringLiteral("cbMode")));
     ASSERT_TRUE(names.contains(QStringLiteral("leItem1")));
 
-    window->BuildParameterPages();
+    window->Pages().BuildParameterPages();
     // At once only the new controls answer to their names ...
     for (const QString& name : names) {
         const QList<QWidget*> found = window->centralWidget()->findChildren<QWidget*>(name);
@@ -280,7 +284,7 @@ TEST_F(ParameterPagesTest, NonsenseSectionsBuildWhatTheyCan)
         // Also with a device connected, so the decode runs over the same nonsense.
         for (const bool connected : {false, true}) {
             window->MenuItem(QStringLiteral("Demo1"))->setChecked(!connected);
-            window->LoadDefinitions(QStringLiteral("N%1").arg(k));
+            window->Pages().LoadDefinitions(QStringLiteral("N%1").arg(k));
             s.FConnected = connected;
             s.FHardware = "H";
             s.FFirmware = "F";
@@ -288,7 +292,7 @@ TEST_F(ParameterPagesTest, NonsenseSectionsBuildWhatTheyCan)
             s.FInfoBlockA.fill('9');
             for (std::size_t i = 0; i < s.FDeviceBuffer.size(); ++i)
                 s.FDeviceBuffer[i] = static_cast<uint8_t>(i * 37);
-            window->BuildParameterPages();
+            window->Pages().BuildParameterPages();
             EXPECT_LE(s.FModel.tabcount, 6);
             EXPECT_LE(s.FModel.itemcount, 40);
         }
@@ -311,13 +315,13 @@ TEST_F(ParameterPagesTest, NamedSectionIsReadAloneAndNamesTheController)
     s.FController = "CAR_ESC";
     s.FHardware = "H1";
     s.FFirmware = "V2.01";
-    window->LoadDefinitions(QString());
+    window->Pages().LoadDefinitions(QString());
     EXPECT_EQ(s.FModel.tabcount, 1) << "the hardware prefix CAR_ESC H1";
     EXPECT_FALSE(Find<QLabel>(QStringLiteral("tabImage1"))->pixmap().isNull());
     EXPECT_TRUE(Find<QLabel>(QStringLiteral("tabImage10"))->pixmap().isNull());
     EXPECT_TRUE(s.FDefinitionsLoaded);
 
-    window->LoadDefinitions(QStringLiteral("Picked"));
+    window->Pages().LoadDefinitions(QStringLiteral("Picked"));
     EXPECT_EQ(s.FModel.tabcount, 2);
     EXPECT_EQ(s.FModel.itemcount, 3);
     EXPECT_EQ(s.FController, "Picked");
@@ -329,8 +333,8 @@ TEST_F(ParameterPagesTest, LoadOnTheWindowSupersedesAWorkerLoad)
     MakeWindow();
     AppState& s = window->State();
     s.FController = "CAR_ESC";
-    window->StartDefinitionsLoad();
-    window->LoadDefinitions(QStringLiteral("Picked"));
+    window->Pages().StartDefinitionsLoad();
+    window->Pages().LoadDefinitions(QStringLiteral("Picked"));
     EXPECT_TRUE(s.FDefinitionsLoaded);
     // Let the worker end and its result arrive: it is older and is dropped.
     window->findChild<QThreadPool*>()->waitForDone();
@@ -338,4 +342,23 @@ TEST_F(ParameterPagesTest, LoadOnTheWindowSupersedesAWorkerLoad)
     QCoreApplication::processEvents();
     EXPECT_EQ(s.FModel.tabcount, 2);
     EXPECT_TRUE(s.FDefinitionsLoaded);
+}
+
+// A model whose name is outside Latin-1, chosen from the supported-versions
+// menu, is found again when the language changes, so its pages stay.
+TEST_F(ParameterPagesTest, ModelChosenByANameOutsideLatin1IsFoundAgain)
+{
+    WriteModels(ListModel(QStringLiteral("电调 一号"), QStringLiteral("1,2"), QStringLiteral("3")));
+    TfrmInterface& w = MakeWindow();
+    QAction* model = nullptr;
+    for (QAction* item : w.Control<QMenu>(Names::Version1)->actions())
+        if (item->text().contains(QStringLiteral("电调")))
+            model = item;
+    ASSERT_NE(model, nullptr);
+    model->trigger();
+    ASSERT_EQ(w.State().FModel.tabcount, 2);
+    EXPECT_EQ(QString::fromStdString(w.State().FController), QStringLiteral("电调 一号"));
+    w.MenuItem(Names::Chinese1)->trigger();
+    EXPECT_EQ(w.State().FModel.tabcount, 2);
+    EXPECT_NE(Find(QStringLiteral("cbItem3")), nullptr);
 }

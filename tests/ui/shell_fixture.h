@@ -2,6 +2,7 @@
 
 #include "app/device_notifier.h"
 #include "widgets/dialogs.h"
+#include "app/ui/controllers.h"
 #include "app/ui/tfrm_interface.h"
 #include "sim/sim_backend.h"
 #include "sim/virtual_clock.h"

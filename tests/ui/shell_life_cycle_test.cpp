@@ -190,8 +190,13 @@ TEST_F(ShellLifeCycleTest, RestartStartsOnlyAfterTheLanguageFileIsWritten)
     QByteArray fileAtLaunch;
     RestartRequested = true;
     QTimer::singleShot(0, qApp, [] {
-        frmInterface->MenuItem(QStringLiteral("English1"))->trigger();
-        frmInterface->close();
+        TfrmInterface* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<TfrmInterface*>(top))
+                window = found;
+        ASSERT_NE(window, nullptr);
+        window->MenuItem(QStringLiteral("English1"))->trigger();
+        window->close();
         QCoreApplication::quit();
     });
     const int rc = RunProgram(*qApp, std::move(options), [&](const QString& program) {
@@ -204,7 +209,8 @@ TEST_F(ShellLifeCycleTest, RestartStartsOnlyAfterTheLanguageFileIsWritten)
     ASSERT_EQ(launched.size(), 1);
     EXPECT_EQ(launched[0], QCoreApplication::applicationFilePath());
     EXPECT_TRUE(fileAtLaunch.contains("lang=0"));
-    EXPECT_EQ(frmInterface, nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmInterface*>(top), nullptr);
 }
 
 TEST_F(ShellLifeCycleTest, DefinitionLoadAppliesOnlyTheNewestResult)
@@ -212,11 +218,11 @@ TEST_F(ShellLifeCycleTest, DefinitionLoadAppliesOnlyTheNewestResult)
     WriteLangIni(QStringLiteral("[common]\nlang=1\n[ALPHA]\ntab=2\nitem=3\n[BETA]\ntab=4\nitem=5\n"));
     TfrmInterface& w = MakeWindow();
     w.State().FController = "ALPHA";
-    w.StartDefinitionsLoad();
+    w.Pages().StartDefinitionsLoad();
     EXPECT_FALSE(w.State().FDefinitionsLoaded);
     w.State().FController = "BETA";
-    w.StartDefinitionsLoad();
-    ASSERT_TRUE(w.WaitForDefinitions());
+    w.Pages().StartDefinitionsLoad();
+    ASSERT_TRUE(w.Pages().WaitForDefinitions());
     EXPECT_EQ(w.State().FModel.tabcount, 4);
     EXPECT_EQ(w.State().FModel.itemcount, 5);
     // The older load has ended too and changed nothing.

@@ -86,9 +86,9 @@ TEST_F(GovernorTest, DemoModeWithATypedRatio)
     window->Control<QRadioButton>(QStringLiteral("rbCB"))->setChecked(true);
     Box("nbCB")->setValue(10);
     ShowGovernorPage();
-    EXPECT_EQ(window->FMaxERpm, 512);
-    EXPECT_EQ(window->FPoles, 8);
-    EXPECT_EQ(window->FMaxRotorRpm, 12800);
+    EXPECT_EQ(window->Governor().FMaxERpm, 512);
+    EXPECT_EQ(window->Governor().FPoles, 8);
+    EXPECT_EQ(window->Governor().FMaxRotorRpm, 12800);
     EXPECT_EQ(Label("lblHighRPM")->text(), QStringLiteral("12800"));
     EXPECT_EQ(Label("lblLowRPM")->text(), QStringLiteral("5120"));
     EXPECT_EQ(Label("lblRightRPM")->text(), QStringLiteral("<-- 5120")); // the track bar starts at 40
@@ -106,8 +106,8 @@ TEST_F(GovernorTest, DeviceLimitAndTeethRatio)
     Box("nbDJC")->setValue(10);
     Box("nbZC")->setValue(110);
     ShowGovernorPage();
-    EXPECT_EQ(window->FMaxERpm, 300);
-    EXPECT_FLOAT_EQ(window->FGearRatio, 11.0f);
+    EXPECT_EQ(window->Governor().FMaxERpm, 300);
+    EXPECT_FLOAT_EQ(window->Governor().FGearRatio, 11.0f);
 }
 
 TEST_F(GovernorTest, ThrottleTips)
@@ -150,7 +150,7 @@ TEST_F(ShellNavigationTest, DeviceTypeItemsSwitchAddressesAndControls)
     EXPECT_FALSE(s.FBusy);
     EXPECT_TRUE(s.FController.empty());
     EXPECT_TRUE(w.FDeviceTypeChanged);
-    EXPECT_TRUE(w.Timer1()->isActive());
+    EXPECT_TRUE(w.Timer1().isActive());
     EXPECT_TRUE(w.Control<QGroupBox>(QStringLiteral("GroupBox2"))->isHidden());
     EXPECT_TRUE(w.Control<QPushButton>(QStringLiteral("btnConnect"))->isHidden());
     EXPECT_FALSE(w.MenuItem(QStringLiteral("Export1"))->isEnabled());
@@ -198,7 +198,7 @@ TEST_F(ShellNavigationTest, TimerTickPollsOnlyWhenADeviceIsListedAndNothingRuns)
     EXPECT_FALSE(tick(true, true, false, false));
     EXPECT_FALSE(tick(true, false, true, false));
     EXPECT_FALSE(tick(true, false, false, true)); // a channel scan only polls channel presence
-    EXPECT_EQ(w.Timer1()->interval(), 100);
+    EXPECT_EQ(w.Timer1().interval(), 100);
 }
 
 TEST_F(ShellNavigationTest, LanguageSwitchInBoxParameterModeResetsTheChannelPage)

@@ -78,7 +78,7 @@ TEST_F(ShellServicesTest, ResetConnectionStateKeepsARunningUpgradeConnected)
         s.FConnected = s.FBusy = s.FPolling = true;
         s.FController = "AIRPLANE_ESC";
         s.FFirmware = "1.0";
-        w.Timer1()->start();
+        w.Timer1().start();
         auto* lamp = w.Control<Lamp>(QStringLiteral("Circle1"));
         lamp->SetColorText(QString::fromLatin1(Lamp::kGreen));
         lamp->StartAnimation();
@@ -93,7 +93,7 @@ TEST_F(ShellServicesTest, ResetConnectionStateKeepsARunningUpgradeConnected)
         EXPECT_EQ(s.FBusy, upgrading);
         EXPECT_FALSE(s.FPolling);
         EXPECT_TRUE(s.FController.empty() && s.FFirmware.empty());
-        EXPECT_FALSE(w.Timer1()->isActive());
+        EXPECT_FALSE(w.Timer1().isActive());
         EXPECT_EQ(lamp->ColorText(), QStringLiteral("#FF004A00"));
         EXPECT_FALSE(lamp->IsAnimating());
         EXPECT_EQ(Memo("eMessage"), QString());

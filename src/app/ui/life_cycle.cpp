@@ -1,25 +1,24 @@
-// Start-up, first activation, the model definition worker and shut-down.
+// Start-up, first activation and shut-down.
 #include "app/ui/tfrm_interface.h"
 
+#include "app/app_log.h"
 #include "app/config_file.h"
 #include "app/device_notifier.h"
 #include "core/ini_document.h"
 #include "app/lang_write_back.h"
+#include "core/control_names.h"
+#include "firmware/ui/online_update.h"
+#include "link/ui/device_discovery.h"
 #include "widgets/dialogs.h"
 #include "widgets/shell_widgets.h"
-#include "link/clock.h"
-#include "pages/model_definitions.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QTextBrowser>
-#include <QThreadPool>
 #include <QUrl>
-#include <QtConcurrent>
 #include <exception>
 
 namespace {
@@ -42,12 +41,6 @@ void RemoveLeadingBom(const QString& path)
     out.commit();
 }
 
-struct DefinitionsResult {
-    bool loaded = false;
-    VERSION model;
-    ModelPictures pictures;
-};
-
 } // namespace
 
 void TfrmInterface::FormCreate()
@@ -56,7 +49,7 @@ void TfrmInterface::FormCreate()
         return;
     FCreated = true;
     FState->ApplyStartValues();
-    GetXMLDBVersion();
+    FUpdates->GetXMLDBVersion();
     const QString helpPage = FProgramFolder + QStringLiteral("help/help.html");
     if (QFile::exists(helpPage))
         FWeb->setSource(QUrl::fromLocalFile(helpPage));
@@ -64,10 +57,7 @@ void TfrmInterface::FormCreate()
     FPanel2->SetCalloutLength(0);
     // Start-up goes on with whatever texts were set when the language file
     // cannot be applied in full.
-    try {
-        LoadLanguage();
-    } catch (...) {
-    }
+    LoadLanguageOrLog();
     FListBox1->SetItemIndex(0);
     FState->FInfoBlockA.fill(0);
     ListBoxItemClick(ListBoxItem(1));
@@ -79,14 +69,11 @@ void TfrmInterface::FormActivate()
         FHidListCreated = true;
         if (!FNotifyRegistered)
             RegisterDevice();
-        HidCtlDeviceArrival();
+        FDiscovery->HidCtlDeviceArrival();
     }
     if (!ApplyPendingConfig(*FState, FProgramFolder))
         return;
-    try {
-        LoadLanguage();
-    } catch (...) {
-    }
+    LoadLanguageOrLog();
 }
 
 void TfrmInterface::RegisterDevice()
@@ -95,8 +82,10 @@ void TfrmInterface::RegisterDevice()
     FNotifier = FNotifierFactory ? FNotifierFactory() : std::make_unique<DeviceNotifier>();
     if (!FNotifier)
         return;
-    connect(FNotifier.get(), &DeviceNotifier::Arrived, this, [this] { RunHandler([this] { HidCtlDeviceArrival(); }); });
-    connect(FNotifier.get(), &DeviceNotifier::Removed, this, [this] { RunHandler([this] { HidCtlDeviceRemove(); }); });
+    connect(FNotifier.get(), &DeviceNotifier::Arrived, this,
+            [this] { RunHandler([this] { FDiscovery->HidCtlDeviceArrival(); }); });
+    connect(FNotifier.get(), &DeviceNotifier::Removed, this,
+            [this] { RunHandler([this] { FDiscovery->HidCtlDeviceRemove(); }); });
     if (!FNotifier->Start())
         FDialogs->Message(this, QMessageBox::Critical, QString::fromUtf8(kRegisterFailedCaption),
                           QString::fromUtf8(kRegisterFailedText));
@@ -107,85 +96,56 @@ void TfrmInterface::FormDestroy()
     if (FDestroyed || !FCreated)
         return;
     FDestroyed = true;
-    if (QWidget* governor = Page(11); governor && !governor->isHidden()) {
+    if (QWidget* governor = Page(Number(PageId::Governor)); governor && !governor->isHidden()) {
         FListBox1->SetItemIndex(0);
         try {
-            ListBoxItemClick(ListBoxItem(1));
-        } catch (...) {
+            ListBoxItemClick(ListBoxItem(Number(SideBarEntry::About)));
+        } catch (const std::exception& e) {
+            qCWarning(lcApp) << "leaving the governor page at shut-down failed:" << e.what();
         }
     }
     std::optional<CalculatorTexts> calculator;
-    if (FCalculatorLoaded) {
-        CalculatorTexts texts;
-        for (int n = 1; n <= kCalculatorFieldCount; ++n) {
-            const QString name = QStringLiteral("calcTextBox%1").arg(n);
-            if (auto* box = Control<CaptionedBox>(name))
-                texts[n - 1] = box->Text(); // the edit part, not the caption
-            else if (auto* combo = Control<QComboBox>(name))
-                texts[n - 1] = combo->currentText();
-            else if (auto* edit = Control<QLineEdit>(name))
-                texts[n - 1] = edit->text();
-        }
-        calculator = texts;
-    }
+    if (FCalculatorLoaded)
+        calculator = CalculatorFields();
     const QString path = FProgramFolder + QStringLiteral("lang.ini");
     if (FState->FLangIni && SaveLangWriteBack(*FState->FLangIni, path, IsChinese(), calculator))
         RemoveLeadingBom(path);
 }
 
-void TfrmInterface::StartDefinitionsLoad()
+void TfrmInterface::LoadLanguageOrLog()
 {
-    FState->FDefinitionsLoaded = false;
-    const quint64 generation = ++FLoadGeneration;
-    // The worker gets snapshots: the ini it reads stays alive while a newer
-    // one replaces it, and it fills its own copy of the model.
-    std::shared_ptr<const IniDocument> ini = FState->FLangIni;
-    const DeviceIdentity identity = *FState;
-    auto start = std::make_shared<VERSION>(FState->FModel);
-    auto* watcher = new QFutureWatcher<std::shared_ptr<DefinitionsResult>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        const std::shared_ptr<DefinitionsResult> result = watcher->result();
-        watcher->deleteLater();
-        ApplyDefinitionsResult(generation, result->loaded, result->model, result->pictures);
-    });
-    watcher->setFuture(QtConcurrent::run(FLoaderPool, [ini, identity, start] {
-        auto result = std::make_shared<DefinitionsResult>();
-        result->model = *start;
-        try {
-            if (ini) {
-                const ModelCandidates candidates = ChooseCandidates(*ini, QString(), identity);
-                result->pictures = LoadModelDefinition(*ini, candidates, result->model);
-                result->loaded = true;
-            }
-        } catch (...) {
-            result->loaded = false;
-        }
-        return result;
-    }));
+    try {
+        LoadLanguage();
+    } catch (const std::exception& e) {
+        qCWarning(lcApp) << "lang.ini applied only in part:" << e.what();
+    }
 }
 
-void TfrmInterface::ApplyDefinitionsResult(quint64 generation, bool loaded, const VERSION& model,
-                                           const ModelPictures& pictures)
+CalculatorTexts TfrmInterface::CalculatorFields() const
 {
-    // Only the newest load counts; an older one that ends late is dropped.
-    if (generation != FLoadGeneration || FClosing) {
-        if (generation == FLoadGeneration)
-            FState->FDefinitionsLoaded = true;
-        return;
+    CalculatorTexts texts;
+    for (int n = 1; n <= kCalculatorFieldCount; ++n) {
+        const QString name = QStringLiteral("calcTextBox%1").arg(n);
+        if (auto* box = Control<CaptionedBox>(name))
+            texts[n - 1] = box->Text(); // the edit part, not the caption
+        else if (auto* combo = Control<QComboBox>(name))
+            texts[n - 1] = combo->currentText();
+        else if (auto* edit = Control<QLineEdit>(name))
+            texts[n - 1] = edit->text();
     }
-    if (loaded) {
-        FState->FModel = model;
-        const std::pair<int, const QString*> sideBarPictures[] = {
-            {1, &pictures.abouticon}, {8, &pictures.firmwareicon}, {9, &pictures.dataicon}, {10, &pictures.calcicon}};
-        for (const auto& [number, path] : sideBarPictures)
-            LoadImageFile(Control<QLabel>(QStringLiteral("tabImage%1").arg(number)), *path);
-    }
-    // Set on every path, also when the load failed.
-    FState->FDefinitionsLoaded = true;
+    return texts;
 }
 
-bool TfrmInterface::WaitForDefinitions()
+void TfrmInterface::SetCalculatorFields(const CalculatorTexts& texts)
 {
-    FWaiter->WaitUntil([this] { return FState->FDefinitionsLoaded || FClosing; }, 0xFFFFFFFFu);
-    return FState->FDefinitionsLoaded;
+    for (int n = 1; n <= kCalculatorFieldCount; ++n) {
+        const QString name = QStringLiteral("calcTextBox%1").arg(n);
+        const QString& text = texts[n - 1];
+        if (auto* box = Control<CaptionedBox>(name))
+            box->SetText(text);
+        else if (auto* combo = Control<QComboBox>(name))
+            combo->setEditText(text);
+        else if (auto* edit = Control<QLineEdit>(name))
+            edit->setText(text);
+    }
 }

@@ -6,6 +6,7 @@
 #include "app/language_settings.h"
 #include "widgets/shell_widgets.h"
 #include "app/window_texts.h"
+#include "firmware/ui/firmware_catalogue.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -81,7 +82,7 @@ void TfrmInterface::SetItemVisible(const QString& name, bool visible)
 void TfrmInterface::LoadLanguage()
 {
     AppState& s = *FState;
-    // 1. A fresh read of the file; a worker still reading the old one keeps it.
+    // A fresh read of the file; a worker still reading the old one keeps it.
     s.FLangIni = std::make_shared<const IniDocument>(IniDocument::FromFile(FProgramFolder + QStringLiteral("lang.ini")));
     const IniDocument& ini = *s.FLangIni;
     const CommonSettings settings = ReadCommonSettings(ini);
@@ -137,16 +138,7 @@ void TfrmInterface::LoadLanguage()
             FVersion1->addAction(item);
             connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });
         }
-        for (int n = 1; n <= kCalculatorFieldCount; ++n) {
-            const QString name = QStringLiteral("calcTextBox%1").arg(n);
-            const QString& text = settings.calculator[n - 1];
-            if (auto* box = Control<CaptionedBox>(name))
-                box->SetText(text);
-            else if (auto* combo = Control<QComboBox>(name))
-                combo->setEditText(text);
-            else if (auto* edit = Control<QLineEdit>(name))
-                edit->setText(text);
-        }
+        SetCalculatorFields(settings.calculator);
         FCalculatorLoaded = true;
         if (s.FAutoUpdate)
             s.FAutoUpdate = settings.autoUpdate;
@@ -162,5 +154,5 @@ void TfrmInterface::LoadLanguage()
         for (int n = 1; n <= 10; ++n)
             ApplyLabelStyle2(Control<QLabel>(QStringLiteral("tabLabel%1").arg(n)));
 
-    SelectSettingsDatabase();
+    FCatalogue->SelectSettingsDatabase();
 }

@@ -1,11 +1,16 @@
 // The language and supported-versions items, the device-type items and the
 // 100 ms timer tick.
 #include "app/ui/tfrm_interface.h"
-#include "link/device_link.h"
 
 #include "app/device_types.h"
 #include "app/timer_tick.h"
 #include "app/version_click.h"
+#include "core/control_names.h"
+#include "core/scoped_flag.h"
+#include "link/device_link.h"
+#include "link/ui/connection_supervisor.h"
+#include "link/ui/interface_box.h"
+#include "pages/ui/parameter_pages.h"
 #include "widgets/shell_widgets.h"
 
 #include <QAction>
@@ -24,13 +29,12 @@ void TfrmInterface::VersionClick(QAction* item)
     if (!item)
         return;
     AppState& s = *FState;
-    s.FLanguageSwitching = true;
     // Cleared on every way out, also when the language file fails to apply.
-    const std::unique_ptr<bool, void (*)(bool*)> clearSwitching(&s.FLanguageSwitching, [](bool* flag) { *flag = false; });
+    const ScopedFlag switching(s.FLanguageSwitching);
     if (s.FChannelScan)
-        btnScanClick();
-    QAction* chinese = MenuItem(QStringLiteral("Chinese1"));
-    QAction* english = MenuItem(QStringLiteral("English1"));
+        FBox->btnScanClick();
+    QAction* chinese = MenuItem(Names::Chinese1);
+    QAction* english = MenuItem(Names::English1);
     const QList<QAction*> versions = FVersion1->actions();
     std::vector<ModelEntryState> entries;
     for (int i = 2; i < versions.size(); ++i)
@@ -41,70 +45,78 @@ void TfrmInterface::VersionClick(QAction* item)
         (*plan.checkChinese ? chinese : english)->setChecked(true);
     LoadLanguage();
     if (!plan.demoModel) {
-        LoadDefinitions(QString());
+        FPages->LoadDefinitions(QString());
     } else {
         if (plan.tag - 1 >= versions.size())
             return;
         QAction* entry = versions[plan.tag - 1];
-        MenuItem(QStringLiteral("Demo1"))->setChecked(entry->isChecked());
+        MenuItem(Names::Demo1)->setChecked(entry->isChecked());
         StopLamps();
         s.FController.clear();
         s.FHardware.clear();
         s.FFirmware.clear();
         s.FConnected = false;
-        LoadDefinitions(entry->property("Hint").toString());
+        FPages->LoadDefinitions(entry->property("Hint").toString());
     }
-    BuildParameterPages();
+    FPages->BuildParameterPages();
     FListBox1->SetItemIndex(0);
-    ListBoxItemClick(ListBoxItem(1));
-    if (IsChecked(QStringLiteral("RELAYBOX5"))) {
-        Control<QRadioButton>(QStringLiteral("rbChannel1"))->setChecked(true);
-        Control<QPlainTextEdit>(QStringLiteral("sMessage"))->clear();
-        Control<QPushButton>(QStringLiteral("btnWrite"))->setEnabled(false);
-        for (const char* name : {"cbRed", "cbGreen", "cbBlue"})
-            Control<QCheckBox>(QString::fromLatin1(name))->setChecked(false);
-        Control<QRadioButton>(QStringLiteral("rbCW"))->setChecked(true);
+    ListBoxItemClick(ListBoxItem(Number(SideBarEntry::About)));
+    if (IsChecked(Names::RELAYBOX5)) {
+        if (auto* first = Control<QRadioButton>(Names::rbChannel1))
+            first->setChecked(true);
+        if (auto* memo = Control<QPlainTextEdit>(Names::sMessage))
+            memo->clear();
+        if (auto* write = Control<QPushButton>(Names::btnWrite))
+            write->setEnabled(false);
+        for (QLatin1String name : {Names::cbRed, Names::cbGreen, Names::cbBlue})
+            if (auto* colour = Control<QCheckBox>(name))
+                colour->setChecked(false);
+        if (auto* clockwise = Control<QRadioButton>(Names::rbCW))
+            clockwise->setChecked(true);
     }
 }
 
-void TfrmInterface::DeviceTypeClick(QAction* item, int type)
+void TfrmInterface::DeviceTypeClick(QAction* item, DeviceType deviceType)
 {
     AppState& s = *FState;
-    const auto deviceType = static_cast<DeviceType>(type);
     const DeviceTypeTraits& traits = DeviceTypeTraitsOf(deviceType);
     if (s.FChannelScan)
-        btnScanClick();
+        FBox->btnScanClick();
     item->setChecked(true);
     if (!DeviceTypeNeedsSwitch(s.FFrameHead, deviceType))
         return;
     if (!FTimer1->isActive())
         FTimer1->start();
-    Control<QLabel>(QStringLiteral("Label1"))->setText(item->text());
+    if (auto* label = Control<QLabel>(Names::Label1))
+        label->setText(item->text());
     FListBox1->SetItemIndex(traits.sideBarIndex);
-    ListBoxItemClick(ListBoxItem(1));
+    ListBoxItemClick(ListBoxItem(Number(SideBarEntry::About)));
     ApplyDeviceType(s, deviceType);
-    Control<QGroupBox>(QStringLiteral("GroupBox2"))->setVisible(traits.settingGroupShown);
+    if (auto* settingGroup = Control<QGroupBox>(Names::GroupBox2))
+        settingGroup->setVisible(traits.settingGroupShown);
     FDeviceTypeChanged = true;
-    LoadDefinitions(QString());
-    BuildParameterPages();
-    Control<QPushButton>(QStringLiteral("btnConnect"))->setVisible(traits.connectShown);
-    for (const char* name : {"Export1", "Import1", "Print1"})
-        MenuItem(QString::fromLatin1(name))->setEnabled(traits.fileMenusEnabled);
+    FPages->LoadDefinitions(QString());
+    FPages->BuildParameterPages();
+    if (auto* connectButton = Control<QPushButton>(Names::btnConnect))
+        connectButton->setVisible(traits.connectShown);
+    for (QLatin1String name : {Names::Export1, Names::Import1, Names::Print1})
+        if (QAction* fileItem = MenuItem(name))
+            fileItem->setEnabled(traits.fileMenusEnabled);
 }
 
 void TfrmInterface::ESCSpeedController1Click()
 {
-    DeviceTypeClick(MenuItem(QStringLiteral("ESCSpeedController1")), int(DeviceType::SpeedController));
+    DeviceTypeClick(MenuItem(Names::ESCSpeedController1), DeviceType::SpeedController);
 }
 
 void TfrmInterface::MotorChecker1Click()
 {
-    DeviceTypeClick(MenuItem(QStringLiteral("MotorChecker1")), int(DeviceType::MotorChecker));
+    DeviceTypeClick(MenuItem(Names::MotorChecker1), DeviceType::MotorChecker);
 }
 
 void TfrmInterface::LCDProgramCard1Click()
 {
-    DeviceTypeClick(MenuItem(QStringLiteral("LCDProgramCard1")), int(DeviceType::LcdProgramBox));
+    DeviceTypeClick(MenuItem(Names::LCDProgramCard1), DeviceType::LcdProgramBox);
 }
 
 void TfrmInterface::Timer1Timer()
@@ -114,8 +126,9 @@ void TfrmInterface::Timer1Timer()
     flags.closing = FClosing;
     flags.conversationActive = FLink->InConversation();
     flags.channelScan = s.FChannelScan;
-    flags.demo = IsChecked(QStringLiteral("Demo1"));
-    flags.hasDevice = Control<QListWidget>(QStringLiteral("DevListBox"))->count() > 0;
+    flags.demo = IsChecked(Names::Demo1);
+    const auto* devices = Control<QListWidget>(Names::DevListBox);
+    flags.hasDevice = devices && devices->count() > 0;
     flags.busy = s.FBusy;
     flags.polling = s.FPolling;
     flags.upgrading = s.FUpgrading;
@@ -124,15 +137,15 @@ void TfrmInterface::Timer1Timer()
     case TimerAction::Nothing:
         break;
     case TimerAction::ChannelPresencePoll:
-        ChannelPresencePoll();
+        FBox->ChannelPresencePoll();
         break;
     case TimerAction::ResetThenPoll:
         FState->FConnected = false;
         FDeviceTypeChanged = false;
-        PollConnection();
+        FSupervisor->PollConnection();
         break;
     case TimerAction::Poll:
-        PollConnection();
+        FSupervisor->PollConnection();
         break;
     }
 }

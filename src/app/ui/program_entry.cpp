@@ -14,12 +14,10 @@ int RunProgram(QApplication& app, ShellOptions options, const ProcessLauncher& l
 {
     try {
         auto window = std::make_unique<TfrmInterface>(std::move(options));
-        frmInterface = window.get();
         window->show();
         app.exec();
         // The window writes "lang.ini" back as it goes; a restarted program
         // must find that done before it reads the file.
-        frmInterface = nullptr;
         window.reset();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(e.what()));

@@ -2,6 +2,7 @@
 // and the progress window.
 #include "app/ui/tfrm_interface.h"
 
+#include "core/control_names.h"
 #include "core/ini_document.h"
 #include "app/lang_key.h"
 #include "app/language_settings.h"
@@ -28,7 +29,7 @@
 
 bool TfrmInterface::IsChinese() const
 {
-    return IsChecked(QStringLiteral("Chinese1"));
+    return IsChecked(Names::Chinese1);
 }
 
 QString TfrmInterface::LangText(const QString& key, const QString& def) const
@@ -41,9 +42,8 @@ QString TfrmInterface::LangText(const QString& key, const QString& def) const
 void TfrmInterface::ShowInfo(const QString& text, int mode)
 {
     if (mode != 1) {
-        const bool channelView = IsChecked(QStringLiteral("RELAYBOX2")) || IsChecked(QStringLiteral("RELAYBOX3"))
-            || IsChecked(QStringLiteral("RELAYBOX4"));
-        auto* memo = Control<QPlainTextEdit>(channelView ? QStringLiteral("vgmMessage") : QStringLiteral("eMessage"));
+        const bool channelView = IsChecked(Names::RELAYBOX2) || IsChecked(Names::RELAYBOX3) || IsChecked(Names::RELAYBOX4);
+        auto* memo = Control<QPlainTextEdit>(channelView ? Names::vgmMessage : Names::eMessage);
         if (memo) {
             const QString old = memo->toPlainText();
             memo->setPlainText(old.isEmpty() ? text : text + QLatin1Char('\n') + old);
@@ -73,7 +73,7 @@ void TfrmInterface::Delay(uint32_t ms)
 void TfrmInterface::ResetConnectionState()
 {
     FTimer1->stop();
-    if (auto* memo = Control<QPlainTextEdit>(QStringLiteral("eMessage")))
+    if (auto* memo = Control<QPlainTextEdit>(Names::eMessage))
         memo->clear();
     FState->ClearIdentity();
     FState->FPolling = false;
@@ -83,8 +83,8 @@ void TfrmInterface::ResetConnectionState()
         FState->FBusy = false;
     }
     StopLamps();
-    for (const char* name : {"btnUpdate", "btnDefault", "btnUpgrade"})
-        if (auto* button = Control<QPushButton>(QString::fromLatin1(name)))
+    for (QLatin1String name : {Names::btnUpdate, Names::btnDefault, Names::btnUpgrade})
+        if (auto* button = Control<QPushButton>(name))
             button->setEnabled(false);
     EnableParameterControls(centralWidget(), FState->FModel, false);
     for (QAction* item : FVersion1->actions())

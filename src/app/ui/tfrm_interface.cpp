@@ -1,16 +1,18 @@
 #include "app/ui/tfrm_interface.h"
 
+#include "app/app_log.h"
 #include "app/device_notifier.h"
-#include "widgets/dialogs.h"
+#include "app/ui/controllers.h"
+#include "app/ui/window_layout.h"
+#include "core/control_names.h"
+#include "link/device_link.h"
+#include "link/hidapi_backend.h"
 #include "link/qt_waiter.h"
+#include "widgets/dialogs.h"
 #include "widgets/info_dialog.h"
 #include "widgets/lamp.h"
 #include "widgets/progress_dialog.h"
 #include "widgets/shell_widgets.h"
-#include "app/ui/window_layout.h"
-#include "link/device_link.h"
-#include "link/hidapi_backend.h"
-#include "link/ui/tfrm_hid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,8 +25,6 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <exception>
-
-TfrmInterface* frmInterface = nullptr;
 
 namespace {
 
@@ -51,6 +51,7 @@ TfrmInterface::TfrmInterface(ShellOptions options, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmInterface"));
     BuildWindow();
+    MakeControllers();
     WireEvents();
     SetUpLink();
     resize(1280, 800);
@@ -68,9 +69,7 @@ TfrmInterface::~TfrmInterface()
     FormDestroy();
     // A definition load still running reads the ini and identity snapshots
     // it was given; wait for it so nothing outlives the window's state.
-    FLoaderPool->waitForDone();
-    if (frmInterface == this)
-        frmInterface = nullptr;
+    FPages->WaitForLoads();
 }
 
 void TfrmInterface::BuildWindow()
@@ -91,9 +90,6 @@ void TfrmInterface::BuildWindow()
     setCentralWidget(central);
     central->installEventFilter(this);
 
-    FLoaderPool = new QThreadPool(this);
-    FLoaderPool->setMaxThreadCount(1);
-
     FTimer1 = new QTimer(this);
     FTimer1->setObjectName(QStringLiteral("Timer1"));
     FTimer1->setInterval(100);
@@ -107,6 +103,26 @@ void TfrmInterface::BuildWindow()
     FCircle2 = findChild<Lamp*>(QStringLiteral("Circle2"));
 }
 
+void TfrmInterface::MakeControllers()
+{
+    FDiscovery = new DeviceDiscovery(*this, this);
+    FSupervisor = new ConnectionSupervisor(*this, this);
+    FSettings = new SettingsOperations(*this, this);
+    FBox = new InterfaceBox(*this, this);
+    FPages = new ParameterPages(*this, this);
+    FItems = new ItemHandlers(*this, this);
+    FTables = new TableEditing(*this, this);
+    FHelp = new HelpPanel(*this, this);
+    FCatalogue = new FirmwareCatalogue(*this, this);
+    FUpgrade = new FirmwareUpgrade(*this, this);
+    FUpdates = new OnlineUpdate(*this, this);
+    FRecorder = new Recorder(*this, this);
+    FSpeedCalc = new SpeedCalculator(*this, this);
+    FGovernor = new GovernorCalculator(*this, this);
+    FExport = new SettingsExport(*this, this);
+    FReport = new SettingsReport(*this, this);
+}
+
 void TfrmInterface::RunHandler(const std::function<void()>& handler)
 {
     // An error that leaves a handler is shown and the program carries on.
@@ -115,6 +131,7 @@ void TfrmInterface::RunHandler(const std::function<void()>& handler)
     } catch (const std::exception& e) {
         FDialogs->ShowError(this, QString::fromLocal8Bit(e.what()));
     } catch (...) {
+        qCWarning(lcApp) << "a handler ended with an error of unknown kind";
         FDialogs->ShowError(this, QString());
     }
 }
@@ -132,16 +149,17 @@ void TfrmInterface::WireEvents()
             });
         });
     }
-    const auto onTrigger = [this](const char* name, auto handler) {
-        QAction* item = MenuItem(QString::fromLatin1(name));
-        connect(item, &QAction::triggered, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    const auto onTrigger = [this](QLatin1String name, auto* receiver, auto handler) {
+        QAction* item = MenuItem(name);
+        connect(item, &QAction::triggered, this,
+                [this, receiver, handler] { RunHandler([receiver, handler] { (receiver->*handler)(); }); });
     };
-    onTrigger("ESCSpeedController1", &TfrmInterface::ESCSpeedController1Click);
-    onTrigger("MotorChecker1", &TfrmInterface::MotorChecker1Click);
-    onTrigger("LCDProgramCard1", &TfrmInterface::LCDProgramCard1Click);
-    onTrigger("Exit1", &TfrmInterface::Exit1Click);
-    for (const char* name : {"English1", "Chinese1"}) {
-        QAction* item = MenuItem(QString::fromLatin1(name));
+    onTrigger(Names::ESCSpeedController1, this, &TfrmInterface::ESCSpeedController1Click);
+    onTrigger(Names::MotorChecker1, this, &TfrmInterface::MotorChecker1Click);
+    onTrigger(Names::LCDProgramCard1, this, &TfrmInterface::LCDProgramCard1Click);
+    onTrigger(Names::Exit1, this, &TfrmInterface::Exit1Click);
+    for (QLatin1String name : {Names::English1, Names::Chinese1}) {
+        QAction* item = MenuItem(name);
         connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });
     }
 }
@@ -169,7 +187,7 @@ QWidget* TfrmInterface::Page(int number) const
 
 QWidget* TfrmInterface::ReplaceParameterPage(int number)
 {
-    if (number < 2 || number > 7)
+    if (number < Number(PageId::FirstParameter) || number > Number(PageId::LastParameter))
         return nullptr;
     // The old page may be the sender of the handler that rebuilds the pages:
     // it goes once control is back in the event loop, nameless until then
@@ -191,7 +209,7 @@ void TfrmInterface::MoveWeb(int left)
     FWebLeft = left;
     // Our help panel has its own place in the layout: "in view" lays the
     // browser over the callout, anything else parks it.
-    const bool inView = left < 1800;
+    const bool inView = left < kWebParkedLeft;
     FWeb->setVisible(inView);
     if (inView)
         FWeb->raise();

@@ -1,14 +1,17 @@
-// Reading, writing and factory-resetting the connected device's settings,
-// and the connect button that switches the supervisor on and off.
-#include "widgets/lamp.h"
-#include "app/ui/tfrm_interface.h"
+#include "link/ui/settings_operations.h"
+
+#include "core/control_names.h"
 #include "core/device_family.h"
+#include "core/scoped_flag.h"
+#include "core/ui/window_services.h"
+#include "link/device_info.h"
 #include "link/device_link.h"
 #include "link/link_frames.h"
 #include "pages/ui/page_builder.h"
+#include "pages/ui/parameter_pages.h"
 #include "pages/ui/settings_codec.h"
+#include "widgets/lamp.h"
 
-#include <QAction>
 #include <QPushButton>
 #include <vector>
 
@@ -18,42 +21,41 @@ constexpr int kSettingsTries = 10;
 constexpr uint32_t kRetryPauseMs = 50;
 constexpr uint32_t kRegisterWritePauseMs = 300;
 constexpr uint32_t kLinkWritePauseMs = 500;
+constexpr int kCarResetProgressMax = 736;
+constexpr int kResetProgressMax = 240;
 
-// Clears FBusy and gives the window back on every way out of a button.
-class BusyScope {
-public:
-    explicit BusyScope(TfrmInterface& window)
-        : FWindow(window)
-    {
-        FWindow.State().FBusy = true;
-        FWindow.SetWindowEnabled(false);
-    }
-    ~BusyScope() { FWindow.State().FBusy = false; }
-
-private:
-    TfrmInterface& FWindow;
-};
+bool IsGreen(Lamp& lamp)
+{
+    return lamp.ColorText() == QLatin1String(Lamp::kGreen);
+}
 
 } // namespace
 
-bool TfrmInterface::SettingsConnectionTest() const
+SettingsOperations::SettingsOperations(WindowServices& window, QObject* parent)
+    : QObject(parent)
+    , FWindow(window)
 {
-    return FCircle1->ColorText() == QLatin1String(Lamp::kGreen) && !FState->FController.empty() &&
-           !FState->FHardware.empty();
+    setObjectName(QStringLiteral("SettingsOperations"));
 }
 
-void TfrmInterface::ShowSettingsProgress(int maximum)
+bool SettingsOperations::SettingsConnectionTest()
 {
-    ShowProgress(LangText(QStringLiteral("Process"), QStringLiteral("处理中，请稍候...")), maximum);
+    const AppState& s = FWindow.State();
+    return IsGreen(FWindow.Circle1()) && !s.FController.empty() && !s.FHardware.empty();
 }
 
-QString TfrmInterface::ReadSettings()
+void SettingsOperations::ShowSettingsProgress(int maximum)
+{
+    FWindow.ShowProgress(FWindow.LangText(QStringLiteral("Process"), QStringLiteral("处理中，请稍候...")), maximum);
+}
+
+QString SettingsOperations::ReadSettings()
 {
     if (!SettingsConnectionTest())
         return QStringLiteral("USB Error");
-    AppState& s = *FState;
-    DeviceLink& link = *FLink;
-    FCircle1->StartAnimation();
+    AppState& s = FWindow.State();
+    DeviceLink& link = FWindow.Link();
+    FWindow.Circle1().StartAnimation();
     QString result = QStringLiteral("Error.");
     // A failed read must leave the image as it was: the stream goes to a
     // copy that replaces the image only when it is complete.
@@ -61,8 +63,8 @@ QString TfrmInterface::ReadSettings()
     int failures = 0;
     int answers = 0;
     for (;;) {
-        FWaiter->Pump();
-        if (failures >= kSettingsTries || !s.FBusy || FClosing)
+        FWindow.GetWaiter().Pump();
+        if (failures >= kSettingsTries || !s.FBusy || FWindow.IsClosing())
             break;
         if (!link.SendCommand(cmdHandshake)) {
             result = QStringLiteral("Connect Fail.");
@@ -71,7 +73,7 @@ QString TfrmInterface::ReadSettings()
         if (link.WaitAck(cmdHandshakeReply) != 0) {
             result = QStringLiteral("Return Fail.");
             ++failures;
-            Delay(kRetryPauseMs);
+            FWindow.Delay(kRetryPauseMs);
             continue;
         }
         if (++answers < 2)
@@ -84,27 +86,27 @@ QString TfrmInterface::ReadSettings()
         }
         break;
     }
-    FCircle1->StopAnimation();
+    FWindow.Circle1().StopAnimation();
     return result;
 }
 
-QString TfrmInterface::WriteSettings()
+QString SettingsOperations::WriteSettings()
 {
     if (!SettingsConnectionTest())
         return QStringLiteral("USB Error");
-    AppState& s = *FState;
-    DeviceLink& link = *FLink;
+    AppState& s = FWindow.State();
+    DeviceLink& link = FWindow.Link();
     QString result = QStringLiteral("Error.");
-    ControlsToBuffer(s, centralWidget());
-    for (int turn = 0; turn < kSettingsTries && s.FConnected && s.FBusy && !FClosing; ++turn) {
-        FWaiter->Pump();
+    ControlsToBuffer(s, FWindow.Root());
+    for (int turn = 0; turn < kSettingsTries && s.FConnected && s.FBusy && !FWindow.IsClosing(); ++turn) {
+        FWindow.GetWaiter().Pump();
         if (!link.SendCommand(cmdHandshake)) {
             result = QStringLiteral("Connect Fail");
             break;
         }
         if (link.WaitAck(cmdHandshakeReply) != 0) {
             result = QStringLiteral("Return Fail");
-            Delay(kRetryPauseMs);
+            FWindow.Delay(kRetryPauseMs);
             continue;
         }
         ShowSettingsProgress(s.FSettingsLength);
@@ -113,49 +115,62 @@ QString TfrmInterface::WriteSettings()
         const bool written = s.FLinkFraming ? link.WriteLinkBlocks(cmdWriteSettings, image, kLinkWritePauseMs)
                                             : link.WriteRegisterBlocks(image, kRegisterWritePauseMs);
         result = written ? QString() : QStringLiteral("Update Settings Fail.");
-        CloseProgress();
+        FWindow.CloseProgress();
         break;
     }
     return result;
 }
 
-void TfrmInterface::btnUpdateClick()
+bool SettingsOperations::MayStartOperation()
 {
-    AppState& s = *FState;
-    if (IsChecked(QStringLiteral("Demo1")) || s.FBusy || !s.FConnected)
+    const AppState& s = FWindow.State();
+    // A press that reaches us inside the wait of another conversation (a
+    // heartbeat poll, a read) must not nest a whole transfer inside it.
+    return !FWindow.IsChecked(Names::Demo1) && !s.FBusy && s.FConnected
+        && !FWindow.Link().InConversation();
+}
+
+void SettingsOperations::btnUpdateClick()
+{
+    if (!MayStartOperation())
         return;
-    QString result;
+    AppState& s = FWindow.State();
     {
-        const DeviceLink::Conversation conversation(*FLink);
-        const BusyScope busy(*this);
+        const DeviceLink::Conversation conversation(FWindow.Link());
+        const ScopedFlag busy(s.FBusy);
+        FWindow.SetWindowEnabled(false);
         // Only an image read whole from this device, and shown without loss,
-        // may go back to it; anything else would write values nobody saw.
-        if (!s.FSettingsValid || s.FValueOutOfRange)
+        // may go back to it; anything else would write values nobody saw. A
+        // device whose settings are not read at identification is written
+        // from the pages over an image cleared when it was identified.
+        const bool readAtIdentification =
+            IsSettingsDevice(FWindow.SelectedDeviceType() == DeviceType::SpeedController, s.FController, s.FHardware);
+        QString result;
+        if ((readAtIdentification && !s.FSettingsValid) || s.FValueOutOfRange)
             result = QStringLiteral("Error.");
         else
             result = WriteSettings();
-        ShowInfo(LangText(result.isEmpty() ? QStringLiteral("setting_succ") : QStringLiteral("setting_fail"),
-                          result.isEmpty() ? QStringLiteral("setting_succ") : QStringLiteral("setting_fail")),
-                 1);
+        const QString key = result.isEmpty() ? QStringLiteral("setting_succ") : QStringLiteral("setting_fail");
+        FWindow.ShowInfo(FWindow.LangText(key, key), 1);
     }
-    if (FCircle1->ColorText() == QLatin1String(Lamp::kGreen))
-        Control<QPushButton>(QStringLiteral("btnUpdate"))->setEnabled(true);
-    SetWindowEnabled(true);
+    if (IsGreen(FWindow.Circle1()))
+        FWindow.Control<QPushButton>(Names::btnUpdate)->setEnabled(true);
+    FWindow.SetWindowEnabled(true);
 }
 
-QString TfrmInterface::FactoryReset()
+QString SettingsOperations::FactoryReset()
 {
-    AppState& s = *FState;
-    DeviceLink& link = *FLink;
+    AppState& s = FWindow.State();
+    DeviceLink& link = FWindow.Link();
     // Starts as a failure: a device lost on the way never counts as reset.
     QString result = QStringLiteral("Connect Fail.");
     for (int turn = 0;; ++turn) {
-        FWaiter->Pump();
-        if (turn >= kSettingsTries || !s.FConnected || FClosing) {
+        FWindow.GetWaiter().Pump();
+        if (turn >= kSettingsTries || !s.FConnected || FWindow.IsClosing()) {
             s.FConnected = false;
             return result;
         }
-        if (FCircle1->ColorText() != QLatin1String(Lamp::kGreen))
+        if (!IsGreen(FWindow.Circle1()))
             return QStringLiteral("USB Error");
         if (!link.SendCommand(cmdHandshake))
             return QStringLiteral("Connect Fail.");
@@ -164,8 +179,8 @@ QString TfrmInterface::FactoryReset()
             continue;
         }
         for (int inner = 0;; ++inner) {
-            FWaiter->Pump();
-            if (inner >= kSettingsTries || !s.FConnected || FClosing) {
+            FWindow.GetWaiter().Pump();
+            if (inner >= kSettingsTries || !s.FConnected || FWindow.IsClosing()) {
                 s.FConnected = false;
                 return result;
             }
@@ -176,52 +191,51 @@ QString TfrmInterface::FactoryReset()
                 result = QStringLiteral("Return Fail.");
                 continue;
             }
-            ShowSettingsProgress(IsCarLayoutHardware(s.FHardware) ? 736 : 240);
+            ShowSettingsProgress(IsCarLayoutHardware(s.FHardware) ? kCarResetProgressMax : kResetProgressMax);
             result = ReadSettings();
             if (result.isEmpty()) {
                 s.FSettingsValid = true;
-                ShowDeviceSettings();
+                FWindow.Pages().ShowDeviceSettings();
             } else {
                 s.FSettingsValid = false;
-                EnableParameterControls(centralWidget(), s.FModel, false);
+                EnableParameterControls(FWindow.Root(), s.FModel, false);
             }
-            CloseProgress();
+            FWindow.CloseProgress();
             return result;
         }
     }
 }
 
-void TfrmInterface::btnDefaultClick()
+void SettingsOperations::btnDefaultClick()
 {
-    AppState& s = *FState;
-    if (IsChecked(QStringLiteral("Demo1")) || s.FBusy || !s.FConnected)
+    if (!MayStartOperation())
         return;
     {
-        const DeviceLink::Conversation conversation(*FLink);
-        const BusyScope busy(*this);
+        const DeviceLink::Conversation conversation(FWindow.Link());
+        const ScopedFlag busy(FWindow.State().FBusy);
+        FWindow.SetWindowEnabled(false);
         const QString result = FactoryReset();
-        ShowInfo(LangText(result.isEmpty() ? QStringLiteral("default_succ") : QStringLiteral("default_fail"),
-                          result.isEmpty() ? QStringLiteral("default_succ") : QStringLiteral("default_fail")),
-                 1);
+        const QString key = result.isEmpty() ? QStringLiteral("default_succ") : QStringLiteral("default_fail");
+        FWindow.ShowInfo(FWindow.LangText(key, key), 1);
     }
-    if (FCircle1->ColorText() == QLatin1String(Lamp::kGreen))
-        Control<QPushButton>(QStringLiteral("btnDefault"))->setEnabled(true);
-    SetWindowEnabled(true);
+    if (IsGreen(FWindow.Circle1()))
+        FWindow.Control<QPushButton>(Names::btnDefault)->setEnabled(true);
+    FWindow.SetWindowEnabled(true);
 }
 
-void TfrmInterface::btnConnectClick()
+void SettingsOperations::btnConnectClick()
 {
-    AppState& s = *FState;
+    AppState& s = FWindow.State();
     s.FAutoConnect = !s.FAutoConnect;
     s.FReleaseCount = 0;
-    auto* connectButton = Control<QPushButton>(QStringLiteral("btnConnect"));
-    auto* update = Control<QPushButton>(QStringLiteral("btnUpdate"));
-    auto* reset = Control<QPushButton>(QStringLiteral("btnDefault"));
+    auto* connectButton = FWindow.Control<QPushButton>(Names::btnConnect);
+    auto* update = FWindow.Control<QPushButton>(Names::btnUpdate);
+    auto* reset = FWindow.Control<QPushButton>(Names::btnDefault);
     if (!s.FAutoConnect) {
-        connectButton->setText(LangText(QStringLiteral("Connect"), QStringLiteral("Connect")));
+        connectButton->setText(FWindow.LangText(QStringLiteral("Connect"), QStringLiteral("Connect")));
         update->setEnabled(false);
         reset->setEnabled(false);
-        FCircle1->SetColorText(QString::fromLatin1(Lamp::kDark));
+        FWindow.Circle1().SetColorText(QString::fromLatin1(Lamp::kDark));
         return;
     }
     s.FBusy = false;
@@ -229,5 +243,5 @@ void TfrmInterface::btnConnectClick()
     s.FPolling = false;
     update->setEnabled(true);
     reset->setEnabled(true);
-    connectButton->setText(LangText(QStringLiteral("DisConnect"), QStringLiteral("DisConnect")));
+    connectButton->setText(FWindow.LangText(QStringLiteral("DisConnect"), QStringLiteral("DisConnect")));
 }

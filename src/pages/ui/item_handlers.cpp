@@ -1,55 +1,27 @@
-// The handlers every parameter control is bound to: changes of lists and
-// track bars, focus, clicks on table boxes and keys on the stored-mode name.
-#include "app/ui/tfrm_interface.h"
+#include "pages/ui/item_handlers.h"
 
-#include "pages/ui/page_builder.h"
+#include "core/ui/window_services.h"
+#include "pages/ui/table_editing.h"
 
-#include <QObject>
-
-namespace {
-
-// Hands the page controls' events to the window's handlers. A child of the
-// window, so it lives exactly as long as the window does.
-class WindowPageEvents : public QObject, public PageEvents {
-public:
-    explicit WindowPageEvents(TfrmInterface* window)
-        : QObject(window)
-        , FWindow(window)
-    {
-        setObjectName(QStringLiteral("PageHandlers"));
-    }
-    void itemChange(QWidget* sender) override { FWindow->itemChange(sender); }
-    void itemEnterFocus(QWidget* sender) override { FWindow->itemEnterFocus(sender); }
-    void itemClick(QWidget* sender) override { FWindow->itemClick(sender); }
-    bool itemKeyDown(QWidget* sender, QKeyEvent* event) override { return FWindow->itemKeyDown(sender, event); }
-
-private:
-    TfrmInterface* FWindow;
-};
-
-} // namespace
-
-PageEvents& TfrmInterface::PageHandlers()
+ItemHandlers::ItemHandlers(WindowServices& window, QObject* parent)
+    : QObject(parent)
+    , FWindow(window)
 {
-    if (!FPageEvents)
-        FPageEvents = new WindowPageEvents(this);
-    return *FPageEvents;
+    setObjectName(QStringLiteral("PageHandlers"));
 }
 
-// Link rules, the stored-mode reload, the custom-value editors and the
-// track-bar value labels are still to come; until then a change only
-// changes the control itself.
-void TfrmInterface::itemChange(QWidget*) {}
+// A change only changes the control itself for now.
+void ItemHandlers::itemChange(QWidget*) {}
 
-// Points the help callout at the focused control; still to come.
-void TfrmInterface::itemEnterFocus(QWidget*) {}
+void ItemHandlers::itemEnterFocus(QWidget*) {}
 
-// Opens a table item's editor; still to come.
-void TfrmInterface::itemClick(QWidget*) {}
+void ItemHandlers::itemClick(QWidget* sender)
+{
+    FWindow.Tables().itemClick(sender);
+}
 
-// Keeps the stored-mode name at 15 characters; until then the box's own
-// length limit does.
-bool TfrmInterface::itemKeyDown(QWidget*, QKeyEvent*)
+// The box's own length limit keeps the stored-mode name short for now.
+bool ItemHandlers::itemKeyDown(QWidget*, QKeyEvent*)
 {
     return false;
 }

@@ -1,28 +1,34 @@
 // The main window's side of the device link: which device type the menu
 // selects, the link's hooks into the window, and the buttons that start
 // device operations.
+#include "app/ui/tfrm_interface.h"
+
+#include "core/control_names.h"
+#include "link/device_link.h"
+#include "link/ui/device_discovery.h"
+#include "link/ui/settings_operations.h"
 #include "widgets/lamp.h"
 #include "widgets/progress_dialog.h"
-#include "app/ui/tfrm_interface.h"
-#include "link/device_link.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 DeviceType TfrmInterface::SelectedDeviceType() const
 {
-    static constexpr std::pair<const char*, DeviceType> kItems[] = {
-        {"RELAYBOX1", DeviceType::RelayBox1},       {"RELAYBOX2", DeviceType::RelayBox2},
-        {"RELAYBOX3", DeviceType::RelayBox3},       {"RELAYBOX4", DeviceType::RelayBox4},
-        {"RELAYBOX5", DeviceType::RelayBox5},       {"LCDProgramCard1", DeviceType::LcdProgramBox},
-        {"MotorChecker1", DeviceType::MotorChecker},
+    static const std::pair<QLatin1String, DeviceType> kItems[] = {
+        {Names::RELAYBOX1, DeviceType::RelayBox1},
+        {Names::RELAYBOX2, DeviceType::RelayBox2},
+        {Names::RELAYBOX3, DeviceType::RelayBox3},
+        {Names::RELAYBOX4, DeviceType::RelayBox4},
+        {Names::RELAYBOX5, DeviceType::RelayBox5},
+        {Names::LCDProgramCard1, DeviceType::LcdProgramBox},
+        {Names::MotorChecker1, DeviceType::MotorChecker},
     };
     for (const auto& [name, type] : kItems)
-        if (IsChecked(QString::fromLatin1(name)))
+        if (IsChecked(name))
             return type;
     return DeviceType::SpeedController;
 }
@@ -38,12 +44,12 @@ void TfrmInterface::SetUpLink()
     FLink = std::make_unique<DeviceLink>(*FState, *FBackend, *FWaiter);
     DeviceLinkHooks& hooks = FLink->hooks;
     hooks.DeviceListed = [this] {
-        const auto* devices = Control<QListWidget>(QStringLiteral("DevListBox"));
+        const auto* devices = Control<QListWidget>(Names::DevListBox);
         return devices && devices->count() > 0;
     };
     hooks.SelectedDevice = [this] { return SelectedDeviceType(); };
     hooks.StoredModeIndex = [this] {
-        const auto* mode = Control<QComboBox>(QStringLiteral("cbMode"));
+        const auto* mode = Control<QComboBox>(Names::cbMode);
         return mode ? mode->currentIndex() : -1;
     };
     hooks.WindowClosing = [this] { return FClosing; };
@@ -65,20 +71,14 @@ void TfrmInterface::SetUpLink()
     };
     // The reset and the rediscovery run outside the read that found the
     // device gone, once however many reads fail before they run.
-    hooks.DeviceLost = [this] {
-        if (FDeviceLostPending)
-            return;
-        FDeviceLostPending = true;
-        QTimer::singleShot(0, this, [this] { RunHandler([this] { DeviceLostQueued(); }); });
-    };
+    hooks.DeviceLost = [this] { FDiscovery->QueueDeviceLost(); };
+    hooks.ConversationsEnded = [this] { FDiscovery->RunHeldBack(); };
 
-    hooks.ConversationsEnded = [this] { RunHeldBack(); };
-
-    const auto wire = [this](const char* name, void (TfrmInterface::*handler)()) {
-        if (auto* button = Control<QPushButton>(QString::fromLatin1(name)))
-            connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    const auto wire = [this](QLatin1String name, void (SettingsOperations::*handler)()) {
+        if (auto* button = Control<QPushButton>(name))
+            connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([this, handler] { (FSettings->*handler)(); }); });
     };
-    wire("btnUpdate", &TfrmInterface::btnUpdateClick);
-    wire("btnDefault", &TfrmInterface::btnDefaultClick);
-    wire("btnConnect", &TfrmInterface::btnConnectClick);
+    wire(Names::btnUpdate, &SettingsOperations::btnUpdateClick);
+    wire(Names::btnDefault, &SettingsOperations::btnDefaultClick);
+    wire(Names::btnConnect, &SettingsOperations::btnConnectClick);
 }

@@ -1,4 +1,4 @@
-#include "app/governor_setup.h"
+#include "tools/governor_setup.h"
 
 #include <QString>
 #include <cmath>

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Dialogs;
+class DeviceNotifier;
+class HidBackend;
+class Waiter;
+
+// What the main window is given instead of finding it itself, so tests can
+// point it at a temporary folder and answer its waits and dialogs.
+struct ShellOptions {
+    // The folder beside the program ("lang.ini", "config.dat", "help/" ...),
+    // with or without a trailing "/"; empty: the running executable's folder.
+    QString programFolder;
+    std::shared_ptr<Waiter> waiter;   // null: waits that run the event loop
+    std::shared_ptr<Dialogs> dialogs; // null: the real dialogs
+    // Makes the device-change notifier at the first activation; null: the
+    // udev notifier. A factory returning null means "no notifications".
+    std::function<std::unique_ptr<DeviceNotifier>()> notifierFactory;
+    // Start Timer1 with the window (off in tests that tick it by hand).
+    bool startTimer = true;
+    // The HID devices; null: hidapi.
+    std::shared_ptr<HidBackend> backend;
+};
