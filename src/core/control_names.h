@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLatin1String>
 #include <array>
 
 // The object names of the window's controls, menus and menu items: the
@@ -11,132 +10,132 @@
 namespace Names {
 
 // Widgets of the window.
-inline constexpr QLatin1String Panel1{"Panel1"};
-inline constexpr QLatin1String ListBox1{"ListBox1"};
-inline constexpr QLatin1String ListBox2{"ListBox2"};
-inline constexpr QLatin1String Panel3{"Panel3"};
-inline constexpr QLatin1String Panel4{"Panel4"};
-inline constexpr QLatin1String Panel5{"Panel5"};
-inline constexpr QLatin1String Label8{"Label8"};
-inline constexpr QLatin1String Panel6{"Panel6"};
-inline constexpr QLatin1String Panel2{"Panel2"};
-inline constexpr QLatin1String web{"web"};
-inline constexpr QLatin1String DevListBox{"DevListBox"};
-inline constexpr QLatin1String imgLogo{"imgLogo"};
-inline constexpr QLatin1String GroupBox1{"GroupBox1"};
-inline constexpr QLatin1String Label1{"Label1"};
-inline constexpr QLatin1String Label2{"Label2"};
-inline constexpr QLatin1String Circle1{"Circle1"};
-inline constexpr QLatin1String Circle2{"Circle2"};
-inline constexpr QLatin1String btnConnect{"btnConnect"};
-inline constexpr QLatin1String GroupBox2{"GroupBox2"};
-inline constexpr QLatin1String btnUpdate{"btnUpdate"};
-inline constexpr QLatin1String btnDefault{"btnDefault"};
-inline constexpr QLatin1String Label9{"Label9"};
-inline constexpr QLatin1String Label10{"Label10"};
-inline constexpr QLatin1String Label3{"Label3"};
-inline constexpr QLatin1String Label4{"Label4"};
-inline constexpr QLatin1String Label5{"Label5"};
-inline constexpr QLatin1String Label6{"Label6"};
-inline constexpr QLatin1String Label7{"Label7"};
-inline constexpr QLatin1String lVersion{"lVersion"};
-inline constexpr QLatin1String eController{"eController"};
-inline constexpr QLatin1String eHardware{"eHardware"};
-inline constexpr QLatin1String eFirmware{"eFirmware"};
-inline constexpr QLatin1String cbFirmware{"cbFirmware"};
-inline constexpr QLatin1String btnUpgrade{"btnUpgrade"};
-inline constexpr QLatin1String eMessage{"eMessage"};
-inline constexpr QLatin1String TabControl1{"TabControl1"};
-inline constexpr QLatin1String StringGrid1{"StringGrid1"};
-inline constexpr QLatin1String StringGrid2{"StringGrid2"};
-inline constexpr QLatin1String PlotGrid1{"PlotGrid1"};
-inline constexpr QLatin1String btnStart{"btnStart"};
-inline constexpr QLatin1String btnLoad{"btnLoad"};
-inline constexpr QLatin1String btnSave{"btnSave"};
-inline constexpr QLatin1String btnPrint{"btnPrint"};
-inline constexpr QLatin1String lblTH{"lblTH"};
-inline constexpr QLatin1String lblRPM{"lblRPM"};
-inline constexpr QLatin1String lblPoles{"lblPoles"};
-inline constexpr QLatin1String lblZC{"lblZC"};
-inline constexpr QLatin1String rbCB{"rbCB"};
-inline constexpr QLatin1String rbDJC{"rbDJC"};
-inline constexpr QLatin1String lblReRPM{"lblReRPM"};
-inline constexpr QLatin1String lblReTH{"lblReTH"};
-inline constexpr QLatin1String gbSelect{"gbSelect"};
-inline constexpr QLatin1String nbPoles{"nbPoles"};
-inline constexpr QLatin1String nbDJC{"nbDJC"};
-inline constexpr QLatin1String nbZC{"nbZC"};
-inline constexpr QLatin1String nbCB{"nbCB"};
-inline constexpr QLatin1String tbPercent{"tbPercent"};
-inline constexpr QLatin1String lblPercent{"lblPercent"};
-inline constexpr QLatin1String lblRightRPM{"lblRightRPM"};
-inline constexpr QLatin1String lblHighRPM{"lblHighRPM"};
-inline constexpr QLatin1String lblLowRPM{"lblLowRPM"};
-inline constexpr QLatin1String lblTips{"lblTips"};
-inline constexpr QLatin1String lbLabel3{"lbLabel3"};
-inline constexpr QLatin1String lbLabel4{"lbLabel4"};
-inline constexpr QLatin1String lbLabel5{"lbLabel5"};
-inline constexpr QLatin1String lbLabel6{"lbLabel6"};
-inline constexpr QLatin1String lbLabel7{"lbLabel7"};
-inline constexpr QLatin1String lbVersion{"lbVersion"};
-inline constexpr QLatin1String btnUpgrade2{"btnUpgrade2"};
-inline constexpr QLatin1String btnScan{"btnScan"};
-inline constexpr QLatin1String gbChannel{"gbChannel"};
-inline constexpr QLatin1String tbController{"tbController"};
-inline constexpr QLatin1String tbHardware{"tbHardware"};
-inline constexpr QLatin1String tbFirmware{"tbFirmware"};
-inline constexpr QLatin1String scbFirmware{"scbFirmware"};
-inline constexpr QLatin1String vgmMessage{"vgmMessage"};
-inline constexpr QLatin1String lbColor{"lbColor"};
-inline constexpr QLatin1String lbRotation{"lbRotation"};
-inline constexpr QLatin1String rbCW{"rbCW"};
-inline constexpr QLatin1String rbCCW{"rbCCW"};
-inline constexpr QLatin1String cbRed{"cbRed"};
-inline constexpr QLatin1String cbBlue{"cbBlue"};
-inline constexpr QLatin1String cbGreen{"cbGreen"};
-inline constexpr QLatin1String btnRead{"btnRead"};
-inline constexpr QLatin1String btnWrite{"btnWrite"};
-inline constexpr QLatin1String gbChannel2{"gbChannel2"};
-inline constexpr QLatin1String sMessage{"sMessage"};
-inline constexpr QLatin1String calcLabel16{"calcLabel16"};
-inline constexpr QLatin1String tabLayout8{"tabLayout8"};
-inline constexpr QLatin1String rbChannel1{"rbChannel1"};
+inline constexpr char Panel1[] = "Panel1";
+inline constexpr char ListBox1[] = "ListBox1";
+inline constexpr char ListBox2[] = "ListBox2";
+inline constexpr char Panel3[] = "Panel3";
+inline constexpr char Panel4[] = "Panel4";
+inline constexpr char Panel5[] = "Panel5";
+inline constexpr char Label8[] = "Label8";
+inline constexpr char Panel6[] = "Panel6";
+inline constexpr char Panel2[] = "Panel2";
+inline constexpr char web[] = "web";
+inline constexpr char DevListBox[] = "DevListBox";
+inline constexpr char imgLogo[] = "imgLogo";
+inline constexpr char GroupBox1[] = "GroupBox1";
+inline constexpr char Label1[] = "Label1";
+inline constexpr char Label2[] = "Label2";
+inline constexpr char Circle1[] = "Circle1";
+inline constexpr char Circle2[] = "Circle2";
+inline constexpr char btnConnect[] = "btnConnect";
+inline constexpr char GroupBox2[] = "GroupBox2";
+inline constexpr char btnUpdate[] = "btnUpdate";
+inline constexpr char btnDefault[] = "btnDefault";
+inline constexpr char Label9[] = "Label9";
+inline constexpr char Label10[] = "Label10";
+inline constexpr char Label3[] = "Label3";
+inline constexpr char Label4[] = "Label4";
+inline constexpr char Label5[] = "Label5";
+inline constexpr char Label6[] = "Label6";
+inline constexpr char Label7[] = "Label7";
+inline constexpr char lVersion[] = "lVersion";
+inline constexpr char eController[] = "eController";
+inline constexpr char eHardware[] = "eHardware";
+inline constexpr char eFirmware[] = "eFirmware";
+inline constexpr char cbFirmware[] = "cbFirmware";
+inline constexpr char btnUpgrade[] = "btnUpgrade";
+inline constexpr char eMessage[] = "eMessage";
+inline constexpr char TabControl1[] = "TabControl1";
+inline constexpr char StringGrid1[] = "StringGrid1";
+inline constexpr char StringGrid2[] = "StringGrid2";
+inline constexpr char PlotGrid1[] = "PlotGrid1";
+inline constexpr char btnStart[] = "btnStart";
+inline constexpr char btnLoad[] = "btnLoad";
+inline constexpr char btnSave[] = "btnSave";
+inline constexpr char btnPrint[] = "btnPrint";
+inline constexpr char lblTH[] = "lblTH";
+inline constexpr char lblRPM[] = "lblRPM";
+inline constexpr char lblPoles[] = "lblPoles";
+inline constexpr char lblZC[] = "lblZC";
+inline constexpr char rbCB[] = "rbCB";
+inline constexpr char rbDJC[] = "rbDJC";
+inline constexpr char lblReRPM[] = "lblReRPM";
+inline constexpr char lblReTH[] = "lblReTH";
+inline constexpr char gbSelect[] = "gbSelect";
+inline constexpr char nbPoles[] = "nbPoles";
+inline constexpr char nbDJC[] = "nbDJC";
+inline constexpr char nbZC[] = "nbZC";
+inline constexpr char nbCB[] = "nbCB";
+inline constexpr char tbPercent[] = "tbPercent";
+inline constexpr char lblPercent[] = "lblPercent";
+inline constexpr char lblRightRPM[] = "lblRightRPM";
+inline constexpr char lblHighRPM[] = "lblHighRPM";
+inline constexpr char lblLowRPM[] = "lblLowRPM";
+inline constexpr char lblTips[] = "lblTips";
+inline constexpr char lbLabel3[] = "lbLabel3";
+inline constexpr char lbLabel4[] = "lbLabel4";
+inline constexpr char lbLabel5[] = "lbLabel5";
+inline constexpr char lbLabel6[] = "lbLabel6";
+inline constexpr char lbLabel7[] = "lbLabel7";
+inline constexpr char lbVersion[] = "lbVersion";
+inline constexpr char btnUpgrade2[] = "btnUpgrade2";
+inline constexpr char btnScan[] = "btnScan";
+inline constexpr char gbChannel[] = "gbChannel";
+inline constexpr char tbController[] = "tbController";
+inline constexpr char tbHardware[] = "tbHardware";
+inline constexpr char tbFirmware[] = "tbFirmware";
+inline constexpr char scbFirmware[] = "scbFirmware";
+inline constexpr char vgmMessage[] = "vgmMessage";
+inline constexpr char lbColor[] = "lbColor";
+inline constexpr char lbRotation[] = "lbRotation";
+inline constexpr char rbCW[] = "rbCW";
+inline constexpr char rbCCW[] = "rbCCW";
+inline constexpr char cbRed[] = "cbRed";
+inline constexpr char cbBlue[] = "cbBlue";
+inline constexpr char cbGreen[] = "cbGreen";
+inline constexpr char btnRead[] = "btnRead";
+inline constexpr char btnWrite[] = "btnWrite";
+inline constexpr char gbChannel2[] = "gbChannel2";
+inline constexpr char sMessage[] = "sMessage";
+inline constexpr char calcLabel16[] = "calcLabel16";
+inline constexpr char tabLayout8[] = "tabLayout8";
+inline constexpr char rbChannel1[] = "rbChannel1";
 
 // Controls the page builder makes on the parameter pages.
-inline constexpr QLatin1String cbMode{"cbMode"};
+inline constexpr char cbMode[] = "cbMode";
 
 // Menus.
-inline constexpr QLatin1String File1{"File1"};
-inline constexpr QLatin1String Device1{"Device1"};
-inline constexpr QLatin1String Help1{"Help1"};
-inline constexpr QLatin1String Version1{"Version1"};
+inline constexpr char File1[] = "File1";
+inline constexpr char Device1[] = "Device1";
+inline constexpr char Help1[] = "Help1";
+inline constexpr char Version1[] = "Version1";
 
 // Menu items.
-inline constexpr QLatin1String English1{"English1"};
-inline constexpr QLatin1String Chinese1{"Chinese1"};
-inline constexpr QLatin1String Export1{"Export1"};
-inline constexpr QLatin1String Import1{"Import1"};
-inline constexpr QLatin1String Print1{"Print1"};
-inline constexpr QLatin1String Style1{"Style1"};
-inline constexpr QLatin1String Demo1{"Demo1"};
-inline constexpr QLatin1String Exit1{"Exit1"};
-inline constexpr QLatin1String ESCSpeedController1{"ESCSpeedController1"};
-inline constexpr QLatin1String MotorChecker1{"MotorChecker1"};
-inline constexpr QLatin1String LCDProgramCard1{"LCDProgramCard1"};
-inline constexpr QLatin1String RELAYBOX1{"RELAYBOX1"};
-inline constexpr QLatin1String RELAYBOX2{"RELAYBOX2"};
-inline constexpr QLatin1String RELAYBOX3{"RELAYBOX3"};
-inline constexpr QLatin1String RELAYBOX4{"RELAYBOX4"};
-inline constexpr QLatin1String RELAYBOX5{"RELAYBOX5"};
-inline constexpr QLatin1String Help2{"Help2"};
-inline constexpr QLatin1String About1{"About1"};
-inline constexpr QLatin1String History1{"History1"};
-inline constexpr QLatin1String Update1{"Update1"};
-inline constexpr QLatin1String DBUpdate{"DBUpdate"};
-inline constexpr QLatin1String N3{"N3"};
+inline constexpr char English1[] = "English1";
+inline constexpr char Chinese1[] = "Chinese1";
+inline constexpr char Export1[] = "Export1";
+inline constexpr char Import1[] = "Import1";
+inline constexpr char Print1[] = "Print1";
+inline constexpr char Style1[] = "Style1";
+inline constexpr char Demo1[] = "Demo1";
+inline constexpr char Exit1[] = "Exit1";
+inline constexpr char ESCSpeedController1[] = "ESCSpeedController1";
+inline constexpr char MotorChecker1[] = "MotorChecker1";
+inline constexpr char LCDProgramCard1[] = "LCDProgramCard1";
+inline constexpr char RELAYBOX1[] = "RELAYBOX1";
+inline constexpr char RELAYBOX2[] = "RELAYBOX2";
+inline constexpr char RELAYBOX3[] = "RELAYBOX3";
+inline constexpr char RELAYBOX4[] = "RELAYBOX4";
+inline constexpr char RELAYBOX5[] = "RELAYBOX5";
+inline constexpr char Help2[] = "Help2";
+inline constexpr char About1[] = "About1";
+inline constexpr char History1[] = "History1";
+inline constexpr char Update1[] = "Update1";
+inline constexpr char DBUpdate[] = "DBUpdate";
+inline constexpr char N3[] = "N3";
 
 // Every fixed-name widget the window is built with.
-inline constexpr std::array<QLatin1String, 90> kWindowWidgets{
+inline constexpr std::array<const char*, 90> kWindowWidgets{
     Panel1, ListBox1, ListBox2, Panel3, Panel4, Panel5, Label8, Panel6, Panel2, web, DevListBox, imgLogo,
     GroupBox1, Label1, Label2, Circle1, Circle2, btnConnect, GroupBox2, btnUpdate, btnDefault, Label9, Label10,
     Label3, Label4, Label5, Label6, Label7, lVersion, eController, eHardware, eFirmware, cbFirmware,
@@ -149,12 +148,12 @@ inline constexpr std::array<QLatin1String, 90> kWindowWidgets{
 };
 
 // Every menu of the menu bar.
-inline constexpr std::array<QLatin1String, 4> kMenus{
+inline constexpr std::array<const char*, 4> kMenus{
     File1, Device1, Help1, Version1
 };
 
 // Every fixed-name menu item.
-inline constexpr std::array<QLatin1String, 22> kMenuItems{
+inline constexpr std::array<const char*, 22> kMenuItems{
     English1, Chinese1, Export1, Import1, Print1, Style1, Demo1, Exit1, ESCSpeedController1, MotorChecker1,
     LCDProgramCard1, RELAYBOX1, RELAYBOX2, RELAYBOX3, RELAYBOX4, RELAYBOX5, Help2, About1, History1, Update1,
     DBUpdate, N3

@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "core/control_names.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,18 +16,9 @@ class ShellLayoutTest : public ShellTest {};
 TEST_F(ShellLayoutTest, EveryNamedControlExists)
 {
     TfrmInterface& w = MakeWindow();
-    QStringList widgets = {
-        "Panel1", "ListBox1", "ListBox2", "Panel3", "Panel4", "Panel5", "Label8", "Panel6", "Panel2", "web",
-        "DevListBox", "imgLogo", "GroupBox1", "Label1", "Label2", "Circle1", "Circle2", "btnConnect",
-        "GroupBox2", "btnUpdate", "btnDefault", "Label9", "Label10", "Label3", "Label4", "Label5", "Label6",
-        "Label7", "lVersion", "eController", "eHardware", "eFirmware", "cbFirmware", "btnUpgrade", "eMessage",
-        "TabControl1", "StringGrid1", "StringGrid2", "PlotGrid1", "btnStart", "btnLoad", "btnSave", "btnPrint",
-        "lblTH", "lblRPM", "lblPoles", "lblZC", "rbCB", "rbDJC", "lblReRPM", "lblReTH", "gbSelect", "nbPoles",
-        "nbDJC", "nbZC", "nbCB", "tbPercent", "lblPercent", "lblRightRPM", "lblHighRPM", "lblLowRPM", "lblTips",
-        "lbLabel3", "lbLabel4", "lbLabel5", "lbLabel6", "lbLabel7", "lbVersion", "btnUpgrade2", "btnScan",
-        "gbChannel", "tbController", "tbHardware", "tbFirmware", "scbFirmware", "vgmMessage", "lbColor",
-        "lbRotation", "rbCW", "rbCCW", "cbRed", "cbBlue", "cbGreen", "btnRead", "btnWrite", "gbChannel2",
-        "sMessage", "calcLabel16"};
+    QStringList widgets;
+    for (const char* name : Names::kWindowWidgets)
+        widgets << QString::fromLatin1(name);
     for (int n = 1; n <= 19; ++n)
         widgets << QStringLiteral("calcTextBox%1").arg(n);
     for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 13})
@@ -44,13 +36,9 @@ TEST_F(ShellLayoutTest, EveryNamedControlExists)
     for (const QString& name : widgets)
         EXPECT_NE(w.Control<QWidget>(name), nullptr) << name.toStdString();
 
-    const QStringList items = {"English1", "Chinese1", "Export1", "Import1", "Print1", "Style1", "Demo1", "Exit1",
-                               "ESCSpeedController1", "MotorChecker1", "LCDProgramCard1", "RELAYBOX1",
-                               "RELAYBOX2", "RELAYBOX3", "RELAYBOX4", "RELAYBOX5", "Help2", "About1",
-                               "History1", "Update1", "DBUpdate", "N3"};
-    for (const QString& name : items)
-        EXPECT_NE(w.MenuItem(name), nullptr) << name.toStdString();
-    for (const char* menu : {"File1", "Device1", "Help1", "Version1"})
+    for (const char* name : Names::kMenuItems)
+        EXPECT_NE(w.MenuItem(QString::fromLatin1(name)), nullptr) << name;
+    for (const char* menu : Names::kMenus)
         EXPECT_NE(w.Control<QMenu>(QString::fromLatin1(menu)), nullptr) << menu;
 
     // The supported-versions menu starts with Demo1 and the separator N3.

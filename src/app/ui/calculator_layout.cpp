@@ -1,6 +1,7 @@
 #include "app/ui/layout_helpers.h"
 #include "widgets/shell_widgets.h"
 #include "app/ui/window_layout.h"
+#include "core/control_names.h"
 #include "widgets/parameter_controls.h"
 
 #include <QComboBox>
@@ -94,42 +95,42 @@ QWidget* BuildGovernorPage(QWidget* parent)
     // to fixed heights, and the tip sits 20 pixels above or below them.
     QWidget* page = MakePage(parent, 11);
 
-    Named<QLabel>(page, "lblPoles", U8("电机磁极数"))->setGeometry(16, 24, 110, 24);
-    WholeNumberBox(page, "nbPoles", 2, 50, 8)->setGeometry(130, 24, 100, 24);
+    Named<QLabel>(page, Names::lblPoles, U8("电机磁极数"))->setGeometry(16, 24, 110, 24);
+    WholeNumberBox(page, Names::nbPoles, 2, 50, 8)->setGeometry(130, 24, 100, 24);
 
-    auto* select = Named<QGroupBox>(page, "gbSelect", U8("齿轮比设置"));
+    auto* select = Named<QGroupBox>(page, Names::gbSelect, U8("齿轮比设置"));
     select->setGeometry(12, 64, 230, 168);
-    auto* byTeeth = Named<QRadioButton>(select, "rbDJC", U8("电机齿齿数"));
+    auto* byTeeth = Named<QRadioButton>(select, Names::rbDJC, U8("电机齿齿数"));
     byTeeth->setGeometry(10, 26, 112, 24);
-    NumberBox* motorTeeth = WholeNumberBox(select, "nbDJC", 1, 1000, 10);
+    NumberBox* motorTeeth = WholeNumberBox(select, Names::nbDJC, 1, 1000, 10);
     motorTeeth->setGeometry(122, 26, 96, 24);
     motorTeeth->setEnabled(false);
-    Named<QLabel>(select, "lblZC", U8("主齿数"))->setGeometry(28, 60, 92, 24);
-    NumberBox* mainTeeth = WholeNumberBox(select, "nbZC", 1, 1000, 110);
+    Named<QLabel>(select, Names::lblZC, U8("主齿数"))->setGeometry(28, 60, 92, 24);
+    NumberBox* mainTeeth = WholeNumberBox(select, Names::nbZC, 1, 1000, 110);
     mainTeeth->setGeometry(122, 60, 96, 24);
     mainTeeth->setEnabled(false);
-    Named<QRadioButton>(select, "rbCB", U8("齿轮比"))->setGeometry(10, 100, 112, 24);
-    NumberBox* ratio = WholeNumberBox(select, "nbCB", 1, 100, 10);
+    Named<QRadioButton>(select, Names::rbCB, U8("齿轮比"))->setGeometry(10, 100, 112, 24);
+    NumberBox* ratio = WholeNumberBox(select, Names::nbCB, 1, 100, 10);
     ratio->setDecimals(2);
     ratio->setGeometry(122, 100, 96, 24);
 
-    Named<QLabel>(page, "lblTH", U8("油门值"))->setGeometry(258, 4, 90, 20);
-    Named<QLabel>(page, "lblRPM", U8("主旋翼转速"))->setGeometry(388, 4, 100, 20);
-    Named<QLabel>(page, "lblHighRPM")->setGeometry(388, 26, 90, 18);
-    auto* throttle = Named<TrackBar>(page, "tbPercent");
+    Named<QLabel>(page, Names::lblTH, U8("油门值"))->setGeometry(258, 4, 90, 20);
+    Named<QLabel>(page, Names::lblRPM, U8("主旋翼转速"))->setGeometry(388, 4, 100, 20);
+    Named<QLabel>(page, Names::lblHighRPM)->setGeometry(388, 26, 90, 18);
+    auto* throttle = Named<TrackBar>(page, Names::tbPercent);
     if (auto* slider = throttle->findChild<QSlider*>())
         slider->setOrientation(Qt::Vertical); // 100 % at the top
     throttle->SetRange(40, 100);
     throttle->SetStep(1);
     throttle->SetValue(40);
     throttle->setGeometry(350, 44, 30, 396);
-    Named<QLabel>(page, "lblLowRPM")->setGeometry(388, 444, 90, 18);
-    Named<QLabel>(page, "lblPercent", U8("40%-->"))->setGeometry(286, 424, 60, 18);
-    Named<QLabel>(page, "lblRightRPM", U8("<-- 0"))->setGeometry(388, 424, 90, 18);
-    Named<QLabel>(page, "lblTips")->setGeometry(388, 444, 120, 18);
+    Named<QLabel>(page, Names::lblLowRPM)->setGeometry(388, 444, 90, 18);
+    Named<QLabel>(page, Names::lblPercent, U8("40%-->"))->setGeometry(286, 424, 60, 18);
+    Named<QLabel>(page, Names::lblRightRPM, U8("<-- 0"))->setGeometry(388, 424, 90, 18);
+    Named<QLabel>(page, Names::lblTips)->setGeometry(388, 444, 120, 18);
 
-    Named<QLabel>(page, "lblReRPM", U8("需求转速"))->setGeometry(512, 24, 100, 20);
-    Named<QLabel>(page, "lblReTH", U8("需求设置油门值"))->setGeometry(616, 24, 130, 20);
+    Named<QLabel>(page, Names::lblReRPM, U8("需求转速"))->setGeometry(512, 24, 100, 20);
+    Named<QLabel>(page, Names::lblReTH, U8("需求设置油门值"))->setGeometry(616, 24, 130, 20);
     for (int k = 1; k <= 3; ++k) {
         const int y = 52 + (k - 1) * 36;
         auto* speed = NamedN<NumberBox>(page, "nbRPM", k);

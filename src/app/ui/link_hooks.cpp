@@ -18,7 +18,7 @@
 
 DeviceType TfrmInterface::SelectedDeviceType() const
 {
-    static const std::pair<QLatin1String, DeviceType> kItems[] = {
+    static const std::pair<const char*, DeviceType> kItems[] = {
         {Names::RELAYBOX1, DeviceType::RelayBox1},
         {Names::RELAYBOX2, DeviceType::RelayBox2},
         {Names::RELAYBOX3, DeviceType::RelayBox3},
@@ -74,7 +74,7 @@ void TfrmInterface::SetUpLink()
     hooks.DeviceLost = [this] { FDiscovery->QueueDeviceLost(); };
     hooks.ConversationsEnded = [this] { FDiscovery->RunHeldBack(); };
 
-    const auto wire = [this](QLatin1String name, void (SettingsOperations::*handler)()) {
+    const auto wire = [this](const char* name, void (SettingsOperations::*handler)()) {
         if (auto* button = Control<QPushButton>(name))
             connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([this, handler] { (FSettings->*handler)(); }); });
     };

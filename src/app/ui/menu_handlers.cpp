@@ -68,7 +68,7 @@ void TfrmInterface::VersionClick(QAction* item)
             memo->clear();
         if (auto* write = Control<QPushButton>(Names::btnWrite))
             write->setEnabled(false);
-        for (QLatin1String name : {Names::cbRed, Names::cbGreen, Names::cbBlue})
+        for (const char* name : {Names::cbRed, Names::cbGreen, Names::cbBlue})
             if (auto* colour = Control<QCheckBox>(name))
                 colour->setChecked(false);
         if (auto* clockwise = Control<QRadioButton>(Names::rbCW))
@@ -99,7 +99,7 @@ void TfrmInterface::DeviceTypeClick(QAction* item, DeviceType deviceType)
     FPages->BuildParameterPages();
     if (auto* connectButton = Control<QPushButton>(Names::btnConnect))
         connectButton->setVisible(traits.connectShown);
-    for (QLatin1String name : {Names::Export1, Names::Import1, Names::Print1})
+    for (const char* name : {Names::Export1, Names::Import1, Names::Print1})
         if (QAction* fileItem = MenuItem(name))
             fileItem->setEnabled(traits.fileMenusEnabled);
 }

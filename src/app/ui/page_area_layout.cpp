@@ -1,4 +1,5 @@
 #include "app/ui/window_layout.h"
+#include "core/control_names.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -14,7 +15,7 @@ QWidget* MakePage(QWidget* parent, int number)
 QWidget* BuildPageArea(QWidget* parent)
 {
     auto* area = new QFrame(parent);
-    area->setObjectName(QStringLiteral("Panel3"));
+    area->setObjectName(QString::fromLatin1(Names::Panel3));
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);

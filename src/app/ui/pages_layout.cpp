@@ -1,5 +1,6 @@
 #include "app/ui/layout_helpers.h"
 #include "app/ui/window_layout.h"
+#include "core/control_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,7 +92,7 @@ QGridLayout* IdentityGrid(QWidget* page, const IdentityNames& n)
 QWidget* BuildAboutPage(QWidget* parent)
 {
     QWidget* page = MakePage(parent, 1);
-    auto* logo = Named<QLabel>(page, "imgLogo");
+    auto* logo = Named<QLabel>(page, Names::imgLogo);
     logo->setScaledContents(true);
     logo->setGeometry(16, 16, 589, 427);
     return page;
@@ -100,9 +101,9 @@ QWidget* BuildAboutPage(QWidget* parent)
 QWidget* BuildFirmwarePage(QWidget* parent)
 {
     QWidget* page = MakePage(parent, 8);
-    QVBoxLayout* layout = IdentityPage(page, {"Label4", "Label5", "Label6", "Label7", "eController", "eHardware",
-                                              "eFirmware", "cbFirmware", "lVersion", "btnUpgrade"});
-    AddStatusMemo(layout, page, "Label3", "eMessage");
+    QVBoxLayout* layout = IdentityPage(page, {Names::Label4, Names::Label5, Names::Label6, Names::Label7, Names::eController, Names::eHardware,
+                                              Names::eFirmware, Names::cbFirmware, Names::lVersion, Names::btnUpgrade});
+    AddStatusMemo(layout, page, Names::Label3, Names::eMessage);
     return page;
 }
 
@@ -111,10 +112,10 @@ QWidget* BuildRecorderPage(QWidget* parent)
     QWidget* page = MakePage(parent, 9);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 12, 12, 8);
-    auto* tabs = Named<QTabWidget>(page, "TabControl1");
+    auto* tabs = Named<QTabWidget>(page, Names::TabControl1);
     auto* tableTab = Named<QWidget>(tabs, "TabItem1");
     auto* chartTab = Named<QWidget>(tabs, "TabItem2");
-    auto* samples = Named<QTableWidget>(tableTab, "StringGrid1", 100, 4);
+    auto* samples = Named<QTableWidget>(tableTab, Names::StringGrid1, 100, 4);
     samples->horizontalHeader()->hide();
     samples->verticalHeader()->hide();
     samples->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -122,7 +123,7 @@ QWidget* BuildRecorderPage(QWidget* parent)
     for (int c = 0; c < 4; ++c)
         samples->setItem(0, c, new QTableWidgetItem(U8(sampleHeads[c])));
     (new QVBoxLayout(tableTab))->addWidget(samples);
-    auto* plot = Named<QFrame>(chartTab, "PlotGrid1");
+    auto* plot = Named<QFrame>(chartTab, Names::PlotGrid1);
     plot->setFrameShape(QFrame::Box);
     (new QVBoxLayout(chartTab))->addWidget(plot);
     tabs->addTab(tableTab, U8("表格"));
@@ -130,7 +131,7 @@ QWidget* BuildRecorderPage(QWidget* parent)
     tabs->setCurrentIndex(1);
     layout->addWidget(tabs, 1);
 
-    auto* summary = Named<QTableWidget>(page, "StringGrid2", 4, 4);
+    auto* summary = Named<QTableWidget>(page, Names::StringGrid2, 4, 4);
     summary->horizontalHeader()->hide();
     summary->verticalHeader()->hide();
     summary->setColumnHidden(0, true);
@@ -143,7 +144,7 @@ QWidget* BuildRecorderPage(QWidget* parent)
 
     auto* buttons = new QHBoxLayout();
     const std::pair<const char*, const char*> designed[] = {
-        {"btnStart", "开始"}, {"btnLoad", "载入"}, {"btnSave", "保存"}, {"btnPrint", "打印"}};
+        {Names::btnStart, "开始"}, {Names::btnLoad, "载入"}, {Names::btnSave, "保存"}, {Names::btnPrint, "打印"}};
     for (const auto& [name, text] : designed) {
         auto* button = Named<QPushButton>(page, name, U8(text));
         button->setEnabled(QLatin1String(name) == QLatin1String("btnLoad"));
@@ -157,20 +158,20 @@ QWidget* BuildRecorderPage(QWidget* parent)
 QWidget* BuildBoxUpgradePage(QWidget* parent)
 {
     QWidget* page = MakePage(parent, 12);
-    QVBoxLayout* layout = IdentityPage(page, {"lbLabel4", "lbLabel5", "lbLabel6", "lbLabel7", "tbController",
-                                              "tbHardware", "tbFirmware", "scbFirmware", "lbVersion", "btnUpgrade2"});
-    auto* channels = Named<QGroupBox>(page, "gbChannel");
+    QVBoxLayout* layout = IdentityPage(page, {Names::lbLabel4, Names::lbLabel5, Names::lbLabel6, Names::lbLabel7, Names::tbController,
+                                              Names::tbHardware, Names::tbFirmware, Names::scbFirmware, Names::lbVersion, Names::btnUpgrade2});
+    auto* channels = Named<QGroupBox>(page, Names::gbChannel);
     auto* grid = new QGridLayout(channels);
     for (int k = 1; k <= 8; ++k)
         grid->addWidget(NamedN<QCheckBox>(channels, "cbChannel", k, QStringLiteral("channel %1").arg(k)),
                         (k - 1) / 4, (k - 1) % 4);
     auto* scanRow = new QHBoxLayout();
-    auto* scan = Named<QPushButton>(page, "btnScan", U8("扫描"));
+    auto* scan = Named<QPushButton>(page, Names::btnScan, U8("扫描"));
     scan->setMinimumWidth(120);
     scanRow->addWidget(channels, 1);
     scanRow->addWidget(scan, 0, Qt::AlignVCenter);
     layout->addLayout(scanRow);
-    AddStatusMemo(layout, page, "lbLabel3", "vgmMessage");
+    AddStatusMemo(layout, page, Names::lbLabel3, Names::vgmMessage);
     return page;
 }
 
@@ -181,7 +182,7 @@ QWidget* BuildChannelPage(QWidget* parent)
     layout->setContentsMargins(24, 20, 24, 12);
     layout->setSpacing(12);
 
-    auto* channels = Named<QGroupBox>(page, "gbChannel2");
+    auto* channels = Named<QGroupBox>(page, Names::gbChannel2);
     auto* channelGrid = new QGridLayout(channels);
     for (int k = 1; k <= 8; ++k) {
         auto* rb = NamedN<QRadioButton>(channels, "rbChannel", k, QStringLiteral("Channel %1").arg(k));
@@ -191,10 +192,10 @@ QWidget* BuildChannelPage(QWidget* parent)
     layout->addWidget(channels);
 
     auto* colourRow = new QHBoxLayout();
-    auto* colour = Named<QLabel>(page, "lbColor", U8("颜色"));
+    auto* colour = Named<QLabel>(page, Names::lbColor, U8("颜色"));
     colour->setMinimumWidth(90);
     colourRow->addWidget(colour);
-    for (auto [name, text] : {std::pair{"cbRed", "红"}, std::pair{"cbGreen", "绿"}, std::pair{"cbBlue", "蓝"}})
+    for (auto [name, text] : {std::pair{Names::cbRed, "红"}, std::pair{Names::cbGreen, "绿"}, std::pair{Names::cbBlue, "蓝"}})
         colourRow->addWidget(Named<QCheckBox>(page, name, U8(text)));
     colourRow->addStretch(1);
     layout->addLayout(colourRow);
@@ -204,17 +205,17 @@ QWidget* BuildChannelPage(QWidget* parent)
     rotation->setObjectName(QStringLiteral("RotationGroup"));
     auto* rotationRow = new QHBoxLayout(rotation);
     rotationRow->setContentsMargins(0, 0, 0, 0);
-    auto* rotationLabel = Named<QLabel>(rotation, "lbRotation", U8("转向"));
+    auto* rotationLabel = Named<QLabel>(rotation, Names::lbRotation, U8("转向"));
     rotationLabel->setMinimumWidth(90);
     rotationRow->addWidget(rotationLabel);
-    rotationRow->addWidget(Named<QRadioButton>(rotation, "rbCW", U8("正转")));
-    rotationRow->addWidget(Named<QRadioButton>(rotation, "rbCCW", U8("反转")));
+    rotationRow->addWidget(Named<QRadioButton>(rotation, Names::rbCW, U8("正转")));
+    rotationRow->addWidget(Named<QRadioButton>(rotation, Names::rbCCW, U8("反转")));
     rotationRow->addStretch(1);
     layout->addWidget(rotation);
 
     auto* buttons = new QHBoxLayout();
-    auto* read = Named<QPushButton>(page, "btnRead", U8("Read Channel"));
-    auto* write = Named<QPushButton>(page, "btnWrite", U8("Write Channel"));
+    auto* read = Named<QPushButton>(page, Names::btnRead, U8("Read Channel"));
+    auto* write = Named<QPushButton>(page, Names::btnWrite, U8("Write Channel"));
     read->setMinimumWidth(140);
     write->setMinimumWidth(140);
     write->setEnabled(false);
@@ -222,6 +223,6 @@ QWidget* BuildChannelPage(QWidget* parent)
     buttons->addWidget(write);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    layout->addWidget(Memo(page, "sMessage"), 1);
+    layout->addWidget(Memo(page, Names::sMessage), 1);
     return page;
 }

@@ -83,7 +83,7 @@ void TfrmInterface::ResetConnectionState()
         FState->FBusy = false;
     }
     StopLamps();
-    for (QLatin1String name : {Names::btnUpdate, Names::btnDefault, Names::btnUpgrade})
+    for (const char* name : {Names::btnUpdate, Names::btnDefault, Names::btnUpgrade})
         if (auto* button = Control<QPushButton>(name))
             button->setEnabled(false);
     EnableParameterControls(centralWidget(), FState->FModel, false);

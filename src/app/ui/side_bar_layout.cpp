@@ -1,21 +1,22 @@
 #include "widgets/shell_widgets.h"
 #include "app/ui/window_layout.h"
+#include "core/control_names.h"
 
 #include <QVBoxLayout>
 
 QWidget* BuildSideBar(QWidget* parent)
 {
     auto* panel = new QFrame(parent);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(QString::fromLatin1(Names::Panel1));
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFixedWidth(190);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(2, 2, 2, 2);
 
     auto* offered = new SideBarList(panel);
-    offered->setObjectName(QStringLiteral("ListBox1"));
+    offered->setObjectName(QString::fromLatin1(Names::ListBox1));
     auto* notOffered = new SideBarList(panel);
-    notOffered->setObjectName(QStringLiteral("ListBox2"));
+    notOffered->setObjectName(QString::fromLatin1(Names::ListBox2));
     notOffered->hide();
     layout->addWidget(offered, 1);
     layout->addWidget(notOffered);

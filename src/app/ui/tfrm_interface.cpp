@@ -149,7 +149,7 @@ void TfrmInterface::WireEvents()
             });
         });
     }
-    const auto onTrigger = [this](QLatin1String name, auto* receiver, auto handler) {
+    const auto onTrigger = [this](const char* name, auto* receiver, auto handler) {
         QAction* item = MenuItem(name);
         connect(item, &QAction::triggered, this,
                 [this, receiver, handler] { RunHandler([receiver, handler] { (receiver->*handler)(); }); });
@@ -158,7 +158,7 @@ void TfrmInterface::WireEvents()
     onTrigger(Names::MotorChecker1, this, &TfrmInterface::MotorChecker1Click);
     onTrigger(Names::LCDProgramCard1, this, &TfrmInterface::LCDProgramCard1Click);
     onTrigger(Names::Exit1, this, &TfrmInterface::Exit1Click);
-    for (QLatin1String name : {Names::English1, Names::Chinese1}) {
+    for (const char* name : {Names::English1, Names::Chinese1}) {
         QAction* item = MenuItem(name);
         connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });
     }

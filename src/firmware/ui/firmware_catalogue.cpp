@@ -23,7 +23,7 @@ void FirmwareCatalogue::EnableSettingsButtons()
     // Only ever switched on here: a button that is off stays off.
     if (!s.FSettingsValid || s.FModel.tabcount <= 0)
         return;
-    for (QLatin1String name : {Names::btnUpdate, Names::btnDefault})
+    for (const char* name : {Names::btnUpdate, Names::btnDefault})
         if (auto* button = FWindow.Control<QPushButton>(name))
             button->setEnabled(true);
 }

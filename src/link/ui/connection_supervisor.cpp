@@ -184,10 +184,10 @@ void ConnectionSupervisor::ShowConnectionLost()
     AppState& s = FWindow.State();
     FWindow.Circle1().SetColorText(QString::fromLatin1(Lamp::kDark));
     s.FMessageKey.clear();
-    for (QLatin1String memo : {Names::eMessage, Names::vgmMessage})
+    for (const char* memo : {Names::eMessage, Names::vgmMessage})
         if (auto* box = FWindow.Control<QPlainTextEdit>(memo))
             box->clear();
-    for (QLatin1String name : {Names::eController, Names::eHardware, Names::eFirmware, Names::cbFirmware,
+    for (const char* name : {Names::eController, Names::eHardware, Names::eFirmware, Names::cbFirmware,
                                Names::btnUpdate, Names::btnDefault, Names::btnUpgrade, Names::tbController,
                                Names::tbHardware, Names::tbFirmware, Names::scbFirmware, Names::btnUpgrade2})
         if (auto* control = FWindow.Control<QWidget>(name))

@@ -17,7 +17,7 @@ GovernorCalculator::GovernorCalculator(WindowServices& window, QObject* parent)
 
 void GovernorCalculator::GovernorSetup()
 {
-    const auto value = [this](QLatin1String name) {
+    const auto value = [this](const char* name) {
         auto* box = FWindow.Control<NumberBox>(name);
         return box ? box->value() : 0.0;
     };
