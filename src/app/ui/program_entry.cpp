@@ -1,5 +1,7 @@
 #include "app/ui/program_entry.h"
 
+#include "app/app_log.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -20,8 +22,10 @@ int RunProgram(QApplication& app, ShellOptions options, const ProcessLauncher& l
         // must find that done before it reads the file.
         window.reset();
     } catch (const std::exception& e) {
+        qCCritical(lcApp) << "the program stopped:" << e.what();
         QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(e.what()));
     } catch (...) {
+        qCCritical(lcApp) << "the program stopped with an error of unknown kind";
         QMessageBox::critical(nullptr, QString(), QString());
     }
     if (RestartRequested && launch)

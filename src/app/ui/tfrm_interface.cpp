@@ -94,13 +94,13 @@ void TfrmInterface::BuildWindow()
     FTimer1->setObjectName(QStringLiteral("Timer1"));
     FTimer1->setInterval(100);
 
-    FListBox1 = findChild<SideBarList*>(QStringLiteral("ListBox1"));
-    FListBox2 = findChild<SideBarList*>(QStringLiteral("ListBox2"));
-    FPanel2 = findChild<CalloutPanel*>(QStringLiteral("Panel2"));
-    FWeb = findChild<QTextBrowser*>(QStringLiteral("web"));
-    FVersion1 = findChild<QMenu*>(QStringLiteral("Version1"));
-    FCircle1 = findChild<Lamp*>(QStringLiteral("Circle1"));
-    FCircle2 = findChild<Lamp*>(QStringLiteral("Circle2"));
+    FListBox1 = findChild<SideBarList*>(QString::fromLatin1(Names::ListBox1));
+    FListBox2 = findChild<SideBarList*>(QString::fromLatin1(Names::ListBox2));
+    FPanel2 = findChild<CalloutPanel*>(QString::fromLatin1(Names::Panel2));
+    FWeb = findChild<QTextBrowser*>(QString::fromLatin1(Names::web));
+    FVersion1 = findChild<QMenu*>(QString::fromLatin1(Names::Version1));
+    FCircle1 = findChild<Lamp*>(QString::fromLatin1(Names::Circle1));
+    FCircle2 = findChild<Lamp*>(QString::fromLatin1(Names::Circle2));
 }
 
 void TfrmInterface::MakeControllers()
