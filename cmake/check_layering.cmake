@@ -12,6 +12,7 @@
 #     <QtWidgets/QWidget>, <QtWidgets>;
 #   - no header of a ui folder ("<subsystem>/ui/...") and none of our own
 #     widgets ("widgets/...");
+#   - in core: no header of another subsystem, since they all build on it;
 #   - in pages, firmware and tools: no header of app, whose shell logic sits
 #     above them.
 
@@ -70,6 +71,10 @@ foreach(sub IN LISTS ESC_SUBSYSTEMS)
       elseif(name MATCHES "^widgets/")
         report("${file}" "${content}" "${include_line}"
                "logic must not include our widgets (widget code belongs in src/${sub}/ui/)")
+      elseif(sub STREQUAL "core" AND name MATCHES "^([a-z_]+)/" AND CMAKE_MATCH_1 IN_LIST ESC_SUBSYSTEMS
+             AND NOT CMAKE_MATCH_1 STREQUAL "core")
+        report("${file}" "${content}" "${include_line}"
+               "core logic must not include ${CMAKE_MATCH_1} (core is what everything else builds on)")
       elseif(name MATCHES "^app/" AND sub IN_LIST subsystems_above_app)
         report("${file}" "${content}" "${include_line}"
                "${sub} logic must not include app (move the shared part into core)")
@@ -83,7 +88,8 @@ if(violations)
   list(JOIN violations "\n" text)
   message("${text}")
   message(FATAL_ERROR "Layering rule broken: logic includes no Qt Widgets, no ui folder, "
-    "no widgets/, and pages, firmware and tools include no app/ (lines above).")
+    "no widgets/; core includes no other subsystem; pages, firmware and tools "
+    "include no app/ (lines above).")
 endif()
 if(DEFINED ESC_STAMP)
   file(TOUCH "${ESC_STAMP}")
