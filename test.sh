@@ -2,6 +2,7 @@
 # Installs what is missing, builds and runs every test.
 #   ./test.sh             the normal build (folder build-tests)
 #   ./test.sh --sanitize  the same tests with AddressSanitizer and UBSan (folder build-asan)
+# Both builds treat compiler warnings as errors.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install-deps.sh"
@@ -10,6 +11,6 @@ if [ "${1:-}" = "--sanitize" ]; then
 else
   build="$here/build-tests"; extra=()
 fi
-"$here/scripts/build.sh" "$build" -DESC_BUILD_TESTS=ON "${extra[@]}"
+"$here/scripts/build.sh" "$build" -DESC_BUILD_TESTS=ON -DESC_WERROR=ON "${extra[@]}"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

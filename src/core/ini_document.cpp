@@ -309,7 +309,10 @@ bool IniDocument::SaveTo(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = Text().toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes wait in QSaveFile's buffer; commit() would swallow an error
+    // in writing them out (a full disk) and put an empty file in place of
+    // ours, so they are flushed and checked first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -85,7 +85,7 @@ QString FormatFixed(double value, int decimals, int significant)
 
     std::string out = newIntLen ? rounded.substr(0, newIntLen) : std::string("0");
     if (decimals > 0)
-        out += "." + rounded.substr(newIntLen, static_cast<std::size_t>(decimals));
+        out.append(1, '.').append(rounded, newIntLen, static_cast<std::size_t>(decimals));
     const bool isZero = out.find_first_not_of("0.") == std::string::npos;
     if (std::signbit(value) && !isZero)
         out.insert(out.begin(), '-');

@@ -1,4 +1,5 @@
 #include "core/ini_document.h"
+#include "support/refused_writes.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,17 +200,18 @@ TEST_F(IniFileTest, UnreadableFileIsNeverSavedOver)
 
 TEST_F(IniFileTest, FailedWriteLeavesTheFileAsItWas)
 {
-    const QString path = Path("ro/lang.ini");
-    ASSERT_TRUE(QDir(dir.path()).mkdir("ro"));
+    const QString path = Path("lang.ini");
     WriteAll(path, "[common]\nlang=1\n");
     IniDocument ini = IniDocument::FromFile(path);
     ini.WriteBool("common", "lang", false);
-    QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool saved = ini.Save();
-    QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (saved)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    bool saved = true;
+    {
+        const support::RefusedWrites refused;
+        saved = ini.Save();
+    }
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path), "[common]\nlang=1\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lang.ini"}) << "nothing left behind";
 }
 
 } // namespace

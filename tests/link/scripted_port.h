@@ -48,7 +48,9 @@ inline uint16_t Modbus(const Bytes& data)
 // An input report: id, then the frame.
 inline Bytes Report(uint8_t id, const Bytes& frame)
 {
-    Bytes report{id};
+    Bytes report;
+    report.reserve(frame.size() + 1);
+    report.push_back(id);
     report.insert(report.end(), frame.begin(), frame.end());
     return report;
 }

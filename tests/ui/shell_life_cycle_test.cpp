@@ -3,6 +3,7 @@
 #include "core/ini_document.h"
 #include "app/ui/program_entry.h"
 #include "widgets/shell_widgets.h"
+#include "support/refused_writes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,20 +150,11 @@ TEST_F(ShellLifeCycleTest, ReadOnlyFolderLosesNothing)
     WriteFile(QStringLiteral("lang.ini"), original);
     TfrmInterface& w = MakeWindow();
     w.MenuItem(QStringLiteral("English1"))->trigger();
-    const QString file = dir.filePath(QStringLiteral("lang.ini"));
-    QFile::setPermissions(file, QFileDevice::ReadOwner);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile probe(dir.filePath(QStringLiteral("probe")));
-    const bool stillWritable = probe.open(QIODevice::WriteOnly);
-    if (stillWritable) {
-        probe.close();
-        probe.remove();
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "permissions do not apply to this user";
+    {
+        // The folder takes no byte, whoever runs the program.
+        const support::RefusedWrites refused;
+        window.reset(); // must neither crash nor damage the file
     }
-    window.reset(); // must neither crash nor damage the file
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(ReadFile(QStringLiteral("lang.ini")), original);
 }
 
