@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDevice>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -144,7 +143,7 @@ TEST_F(ShellLifeCycleTest, ExitFromTheGovernorPageShowsTheFirstPageBeforeSaving)
     EXPECT_FALSE(w.Page(1)->isHidden());
 }
 
-TEST_F(ShellLifeCycleTest, ReadOnlyFolderLosesNothing)
+TEST_F(ShellLifeCycleTest, RefusedWriteAtExitLosesNothing)
 {
     const QByteArray original = "[common]\r\nlang=1\r\ncacl1=1999\r\n; a remark\r\n";
     WriteFile(QStringLiteral("lang.ini"), original);

@@ -37,7 +37,11 @@ void RemoveLeadingBom(const QString& path)
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return;
-    out.write(bytes.mid(3));
+    // A full disk must not leave an empty file behind.
+    if (out.write(bytes.mid(3)) != bytes.size() - 3 || !out.flush()) {
+        out.cancelWriting();
+        return;
+    }
     out.commit();
 }
 
