@@ -1,6 +1,6 @@
 #include "link/device_link.h"
+#include "link/link_log.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <exception>
 
@@ -15,7 +15,9 @@ constexpr std::size_t kFirmwareSlice = 32;
 constexpr std::size_t kMaxLinkBlocks = 65535;
 constexpr uint16_t kSettingsRegister = 0x3538;
 
-void TraceRecvError() { qDebug() << "Recv Error"; }
+// A missing or wrong acknowledge costs one try of the piece; the transfer
+// goes on, so this is a trace, not a warning.
+void TraceRecvError() { qCDebug(lcLink) << "Recv Error"; }
 
 } // namespace
 
@@ -53,6 +55,8 @@ bool DeviceLink::WritePieces(std::span<const uint8_t> image, std::size_t pieceSi
         for (;;) {
             FWaiter.Pump();
             if (tries >= kPieceTries || !FState.FConnected || !Active()) {
+                if (tries >= kPieceTries)
+                    qCWarning(lcLink) << "Block write gave up at piece" << index << "after" << tries << "tries";
                 FState.FConnected = false;
                 break;
             }
@@ -83,7 +87,7 @@ bool DeviceLink::WritePieces(std::span<const uint8_t> image, std::size_t pieceSi
             tries = 0;
         }
     } catch (const std::exception& e) {
-        qDebug() << "Block write stopped:" << e.what();
+        qCWarning(lcLink) << "Block write stopped:" << e.what();
     }
     TransferEnd();
     return ok;
@@ -243,7 +247,7 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
     try {
         run();
     } catch (const std::exception& e) {
-        qDebug() << "Firmware write stopped:" << e.what();
+        qCWarning(lcLink) << "Firmware write stopped:" << e.what();
     }
     TransferEnd();
     return result;

@@ -2,8 +2,8 @@
 
 #include "link/crc_functions.h"
 #include "link/hid_reports.h"
+#include "link/link_log.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <exception>
 
@@ -84,7 +84,7 @@ bool DeviceLink::ReceiveReport(ReceivedFrame& frame, uint32_t timeoutMs)
         try {
             result = FHidDevice->ReadTimeout(report.data(), length, static_cast<int>(timeoutMs));
         } catch (const std::exception& e) {
-            qDebug() << "HID read failed:" << e.what();
+            qCWarning(lcLink) << "HID read failed, the device is dropped:" << e.what();
             HandleReadFailure();
             return false;
         }
