@@ -55,6 +55,12 @@ void DeviceLink::ReinitLibrary()
     FBackend.Reinit();
 }
 
+void DeviceLink::DropDevice()
+{
+    ReinitLibrary();
+    FDevicePath.clear();
+}
+
 bool DeviceLink::SendReport(std::span<const uint8_t> payload)
 {
     if (!FHidDevice || payload.size() > 64)
@@ -118,19 +124,9 @@ void DeviceLink::HandleReadFailure()
     // The device vanished under the handle. Mark it lost now, so nothing
     // talks to a dead port; the window runs its reset and the rediscovery
     // later, outside of whatever wait this read belongs to.
-    ReinitLibrary();
-    FDevicePath.clear();
-    FState.ClearIdentity();
-    if (!FState.FUpgrading) {
-        // An upgrade keeps its connection state across a re-enumeration.
-        FState.FConnected = false;
-        FState.FBusy = false;
-    }
-    if (FState.FFrameHead == 0xD3) {
-        // The lost channel side leaves the interface box itself addressed.
-        FState.FFrameHead = 0xD2;
-        FState.FFrameTail = 0x2D;
-    }
+    DropDevice();
+    FState.MarkDeviceLost();
+    FState.FallBackToInterfaceBox();
     if (hooks.DeviceLost)
         hooks.DeviceLost();
 }

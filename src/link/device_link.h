@@ -84,6 +84,9 @@ public:
     void ClosePort();
     // Close, stop and start the HID library.
     void ReinitLibrary();
+    // The device went away: close the port, restart the HID library and
+    // forget the chosen path, so nothing opens or talks to it again.
+    void DropDevice();
 
     // ---- reports ----
     // One frame of at most 64 bytes in one output report. False at once when

@@ -89,9 +89,10 @@ bool DeviceLink::SendRelayboxSelect(uint8_t code, uint8_t argument)
 {
     if (!Listed())
         return false;
+    // Box modes go to the interface box itself, whichever side is addressed.
     const bool boxMode = code == cmdBoxMode;
-    const uint8_t head = boxMode ? 0xD2 : FState.FFrameHead;
-    const uint8_t tail = boxMode ? 0x2D : FState.FFrameTail;
+    const uint8_t head = boxMode ? kInterfaceBoxPair.head : FState.FFrameHead;
+    const uint8_t tail = boxMode ? kInterfaceBoxPair.tail : FState.FFrameTail;
     uint8_t sub = 0;
     if (boxMode && argument == 2) {
         if (Selected() == DeviceType::RelayBox3)

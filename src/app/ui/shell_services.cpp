@@ -75,13 +75,8 @@ void TfrmInterface::ResetConnectionState()
     FTimer1->stop();
     if (auto* memo = Control<QPlainTextEdit>(QStringLiteral("eMessage")))
         memo->clear();
-    FState->ClearIdentity();
+    FState->MarkDeviceLost();
     FState->FPolling = false;
-    // A running upgrade keeps its connection through the device's restarts.
-    if (!FState->FUpgrading) {
-        FState->FConnected = false;
-        FState->FBusy = false;
-    }
     StopLamps();
     for (const char* name : {"btnUpdate", "btnDefault", "btnUpgrade"})
         if (auto* button = Control<QPushButton>(QString::fromLatin1(name)))

@@ -122,8 +122,7 @@ void TfrmInterface::HidConnect()
     }
     if (FState->FUpgrading)
         return;
-    FLink->ReinitLibrary();
-    FLink->FDevicePath.clear();
+    FLink->DropDevice();
     ShowWithoutDevice();
     SetWindowEnabled(true);
 }
@@ -151,10 +150,7 @@ void TfrmInterface::ShowWithoutDevice()
     BuildParameterPages();
     if (FState->FChannelScan)
         btnScanClick();
-    if (FState->FFrameHead == 0xD3) {
-        FState->FFrameHead = kInterfaceBoxPair.head;
-        FState->FFrameTail = kInterfaceBoxPair.tail;
-    }
+    FState->FallBackToInterfaceBox();
     const DeviceType type = SelectedDeviceType();
     if (type == DeviceType::RelayBox2 || type == DeviceType::RelayBox3 || type == DeviceType::RelayBox4)
         for (int channel = 1; channel <= 8; ++channel)
