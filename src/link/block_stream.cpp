@@ -71,7 +71,7 @@ bool DeviceLink::ReadBlockStream(uint8_t code, std::span<uint8_t, kStreamBufferS
             }
             failedSends = 0;
             ++requests;
-            if (ackFirst && WaitAck(cmdAck) != 0) {
+            if (ackFirst && WaitAck(cmdAck) != AckResult::Expected) {
                 ++run.retries;
                 continue;
             }

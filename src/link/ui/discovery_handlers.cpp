@@ -76,12 +76,12 @@ void TfrmInterface::HidCtlDeviceRemove()
 bool TfrmInterface::HidCtlEnumerate()
 {
     DeviceLink& link = *FLink;
-    if (link.FHidDevice) {
+    if (link.HasOpenDevice()) {
         // Both callers have emptied the device list, so these sends refuse
         // and the open device is always closed and listed afresh.
         bool answered = false;
         for (int attempt = 0; attempt < kEnumerateAttempts; ++attempt)
-            answered = link.SendCommand(cmdHandshake) && link.PollReply(cmdHandshakeReply) == 0;
+            answered = link.SendCommand(cmdHandshake) && link.PollReply(cmdHandshakeReply) == AckResult::Expected;
         if (answered)
             return true;
         link.ReinitLibrary();

@@ -68,7 +68,7 @@ QString TfrmInterface::ReadSettings()
             result = QStringLiteral("Connect Fail.");
             break;
         }
-        if (link.WaitAck(cmdHandshakeReply) != 0) {
+        if (link.WaitAck(cmdHandshakeReply) != AckResult::Expected) {
             result = QStringLiteral("Return Fail.");
             ++failures;
             Delay(kRetryPauseMs);
@@ -102,7 +102,7 @@ QString TfrmInterface::WriteSettings()
             result = QStringLiteral("Connect Fail");
             break;
         }
-        if (link.WaitAck(cmdHandshakeReply) != 0) {
+        if (link.WaitAck(cmdHandshakeReply) != AckResult::Expected) {
             result = QStringLiteral("Return Fail");
             Delay(kRetryPauseMs);
             continue;
@@ -159,7 +159,7 @@ QString TfrmInterface::FactoryReset()
             return QStringLiteral("USB Error");
         if (!link.SendCommand(cmdHandshake))
             return QStringLiteral("Connect Fail.");
-        if (link.WaitAck(cmdHandshakeReply) != 0) {
+        if (link.WaitAck(cmdHandshakeReply) != AckResult::Expected) {
             result = QStringLiteral("Return Fail.");
             continue;
         }
@@ -169,10 +169,10 @@ QString TfrmInterface::FactoryReset()
                 s.FConnected = false;
                 return result;
             }
-            link.WaitAck(cmdAck); // drains an acknowledge still pending
+            link.DrainReply(cmdAck); // an acknowledge still pending
             if (!link.SendCommand(cmdFactoryDefaults))
                 return QStringLiteral("SendCommand Fail.");
-            if (link.WaitAck(cmdAck) != 0) {
+            if (link.WaitAck(cmdAck) != AckResult::Expected) {
                 result = QStringLiteral("Return Fail.");
                 continue;
             }

@@ -61,7 +61,7 @@ void TfrmInterface::PollConnection()
             const bool sent = link.SendCommand(cmdHandshake);
             ++i;
             if (sent) {
-                if (link.PollReply(cmdHandshakeReply) == 0) {
+                if (link.PollReply(cmdHandshakeReply) == AckResult::Expected) {
                     answered = true;
                     break;
                 }
@@ -101,8 +101,9 @@ bool TfrmInterface::IdentifyDevice()
     if (IsRelayBox(type)) {
         const uint8_t boxMode = type == DeviceType::RelayBox1 ? 1 : type == DeviceType::RelayBox5 ? 3 : 2;
         qDebug() << (boxMode == 1 ? "RELAYBOX" : boxMode == 2 ? "RELAYBOX OTHER" : "RELAYBOX SETTINGS");
+        // The box's answer changes nothing: the information read decides.
         if (link.SendRelayboxSelect(cmdBoxMode, boxMode))
-            link.PollReply(cmdBoxMode);
+            (void)link.PollReply(cmdBoxMode);
     }
 
     Delay(500);
@@ -120,7 +121,7 @@ bool TfrmInterface::IdentifyDevice()
         item->setEnabled(false);
     FCircle1->SetColorText(QString::fromLatin1(Lamp::kGreen));
     s.FDeviceBuffer.fill(0);
-    link.FFirstRead = true;
+    const DeviceLink::FirstReadScope firstRead(link);
 
     if (IsSettingsDevice(type == DeviceType::SpeedController, s.FController, s.FHardware)) {
         // Past the third failure the pages come without settings and without
@@ -133,7 +134,6 @@ bool TfrmInterface::IdentifyDevice()
                 s.FSettingsValid = false;
                 EnableParameterControls(centralWidget(), s.FModel, false);
                 CloseProgress();
-                link.FFirstRead = false;
                 return false;
             }
             s.FReadFailCount = 0;
@@ -156,7 +156,6 @@ bool TfrmInterface::IdentifyDevice()
     if (type == DeviceType::RelayBox5)
         Timer1()->stop();
     SetWindowEnabled(true);
-    link.FFirstRead = false;
     return true;
 }
 
