@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr DeviceTypeTraits kSpeedController{"ESCSpeedController1", 0xD1, 0x1D, 0, true, false, true, true};
-constexpr DeviceTypeTraits kMotorChecker{"MotorChecker1", 0xD3, 0x3D, 1, false, false, false, false};
-constexpr DeviceTypeTraits kLcdProgramBox{"LCDProgramCard1", 0xD0, 0x0D, 1, false, true, false, false};
+constexpr DeviceTypeTraits kSpeedController{"ESCSpeedController1", 0, true, false, true, true};
+constexpr DeviceTypeTraits kMotorChecker{"MotorChecker1", 1, false, false, false, false};
+constexpr DeviceTypeTraits kLcdProgramBox{"LCDProgramCard1", 1, false, true, false, false};
 
 } // namespace
 
@@ -22,17 +22,17 @@ const DeviceTypeTraits& DeviceTypeTraitsOf(DeviceType type)
     }
 }
 
-bool DeviceTypeNeedsSwitch(uint8_t currentHead, DeviceType type) { return currentHead != DeviceTypeTraitsOf(type).head; }
+bool DeviceTypeNeedsSwitch(uint8_t currentHead, DeviceType type) { return currentHead != AddressPairFor(type).head; }
 
 void ApplyDeviceType(AppState& state, DeviceType type)
 {
-    const DeviceTypeTraits& traits = DeviceTypeTraitsOf(type);
-    state.FFrameHead = traits.head;
-    state.FFrameTail = traits.tail;
-    if (traits.registerFraming)
+    state.SetAddress(AddressPairFor(type));
+    if (DeviceTypeTraitsOf(type).registerFraming)
         state.FLinkFraming = false;
+    state.MarkDeviceLost();
+    // The user chose another device: that ends every conversation, even an
+    // upgrade's, which a lost device alone would leave running.
+    state.FConnected = false;
     state.FBusy = false;
     state.FPolling = false;
-    state.FConnected = false;
-    state.ClearIdentity();
 }

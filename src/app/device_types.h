@@ -11,8 +11,6 @@ struct AppState;
 
 struct DeviceTypeTraits {
     const char* menuItem; // ESCSpeedController1, MotorChecker1, LCDProgramCard1
-    uint8_t head;         // frame head and tail addressing the device
-    uint8_t tail;
     int sideBarIndex;     // the side-bar entry selected after the switch
     bool settingGroupShown; // GroupBox2 (write and factory reset)
     bool registerFraming;   // true: FLinkFraming := false; false: framing unchanged
@@ -27,7 +25,7 @@ const DeviceTypeTraits& DeviceTypeTraitsOf(DeviceType type);
 // head byte (also when a box mode addressed that byte).
 bool DeviceTypeNeedsSwitch(uint8_t currentHead, DeviceType type);
 
-// The state part of the switch: head/tail, framing, FBusy/FPolling/
-// FConnected cleared and the identity emptied. The caller sets its own
+// The state part of the switch: the type's address pair, framing,
+// FBusy/FPolling/FConnected cleared and the identity emptied. The caller sets its own
 // FDeviceTypeChanged and reloads the definitions and pages.
 void ApplyDeviceType(AppState& state, DeviceType type);

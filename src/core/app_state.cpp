@@ -8,8 +8,7 @@ void AppState::ApplyStartValues()
     FUpgrading = false;
     FConfigPending = true;
     FFeatureVisible = kFeatureDefaults;
-    FFrameHead = 0xD1; // speed controller
-    FFrameTail = 0x1D;
+    SetAddress(kSpeedControllerPair);
     FUpgradeIndex = 0;
     FReadFailCount = 0;
     FMessageKey.clear();
@@ -23,4 +22,19 @@ void AppState::ApplyStartValues()
     ClearIdentity();
     FInfoBlockA.fill(0);
     FInfoBlockB.fill(0);
+}
+
+void AppState::FallBackToInterfaceBox()
+{
+    if (FFrameHead == kChannelSidePair.head)
+        SetAddress(kInterfaceBoxPair);
+}
+
+void AppState::MarkDeviceLost()
+{
+    ClearIdentity();
+    if (!FUpgrading) {
+        FConnected = false;
+        FBusy = false;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "core/capacities.h"
 #include "core/device_state.h"
+#include "core/device_type.h"
 #include "core/model.h"
 
 #include <QString>
@@ -61,6 +62,24 @@ struct AppState : DeviceIdentity, DeviceBlocks, SettingsLayout, SettingsImage {
     QString FLocalDatabaseVersion;
 
     void ApplyStartValues();
+
+    // Addresses every following frame to this pair.
+    void SetAddress(AddressPair pair)
+    {
+        FFrameHead = pair.head;
+        FFrameTail = pair.tail;
+    }
+
+    // When the channel side (or the motor checker, which shares its pair) is
+    // addressed, address the interface box itself: a lost channel leaves the
+    // box that is still there. Other pairs stay.
+    void FallBackToInterfaceBox();
+
+    // The device is gone or no longer the identified one: its identity is
+    // emptied and FConnected and FBusy are cleared, except while an upgrade
+    // runs, which keeps both through the device's restarts. Callers add
+    // their own steps (FPolling, the address, the window).
+    void MarkDeviceLost();
 };
 
 // Set by a finished database update; the program entry starts the program

@@ -1,6 +1,6 @@
 #include "link/device_link.h"
+#include "link/link_log.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -71,7 +71,7 @@ bool DeviceLink::ReadBlockStream(uint8_t code, std::span<uint8_t, kStreamBufferS
             }
             failedSends = 0;
             ++requests;
-            if (ackFirst && WaitAck(cmdAck) != 0) {
+            if (ackFirst && WaitAck(cmdAck) != AckResult::Expected) {
                 ++run.retries;
                 continue;
             }
@@ -82,8 +82,10 @@ bool DeviceLink::ReadBlockStream(uint8_t code, std::span<uint8_t, kStreamBufferS
             // the retry counter is below 10 (checked at the top).
         }
     } catch (const std::exception& e) {
-        qDebug() << "Stream stopped:" << e.what();
+        qCWarning(lcLink) << "Block stream stopped:" << e.what();
     }
+    if (!run.complete && run.retries >= kStreamRetries)
+        qCWarning(lcLink) << "Block stream of command" << code << "gave up after" << run.retries << "retries";
     TransferEnd();
     return run.complete && !run.failed;
 }
@@ -135,7 +137,7 @@ bool DeviceLink::HandleLinkStreamFrame(StreamRun& run, const ReceivedFrame& fram
         const std::size_t slot = recorder ? run.blockIndex % kRecorderRingBlocks : run.blockIndex;
         const std::size_t offset = slot * kBlockSize;
         if (offset + block->data.size() > run.collection.size()) {
-            qDebug() << "Stream longer than its buffer";
+            qCWarning(lcLink) << "Block stream longer than its buffer, stopped at block" << run.blockIndex;
             run.failed = true;
             return true;
         }

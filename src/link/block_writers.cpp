@@ -1,6 +1,6 @@
 #include "link/device_link.h"
+#include "link/link_log.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <exception>
 
@@ -15,7 +15,9 @@ constexpr std::size_t kFirmwareSlice = 32;
 constexpr std::size_t kMaxLinkBlocks = 65535;
 constexpr uint16_t kSettingsRegister = 0x3538;
 
-void TraceRecvError() { qDebug() << "Recv Error"; }
+// A missing or wrong acknowledge costs one try of the piece; the transfer
+// goes on, so this is a trace, not a warning.
+void TraceRecvError() { qCDebug(lcLink) << "Recv Error"; }
 
 } // namespace
 
@@ -25,7 +27,9 @@ void DeviceLink::TransferStart()
     if (hooks.BusyLampBlink)
         hooks.BusyLampBlink(true);
     FWaiter.Delay(50);
-    WaitAck(cmdHandshakeReply); // drains a reply still pending
+    // A handshake reply still on its way would be taken for the first
+    // piece's acknowledge.
+    DrainReply(cmdHandshakeReply);
 }
 
 void DeviceLink::TransferEnd()
@@ -53,6 +57,8 @@ bool DeviceLink::WritePieces(std::span<const uint8_t> image, std::size_t pieceSi
         for (;;) {
             FWaiter.Pump();
             if (tries >= kPieceTries || !FState.FConnected || !Active()) {
+                if (tries >= kPieceTries)
+                    qCWarning(lcLink) << "Block write gave up at piece" << index << "after" << tries << "tries";
                 FState.FConnected = false;
                 break;
             }
@@ -83,7 +89,7 @@ bool DeviceLink::WritePieces(std::span<const uint8_t> image, std::size_t pieceSi
             tries = 0;
         }
     } catch (const std::exception& e) {
-        qDebug() << "Block write stopped:" << e.what();
+        qCWarning(lcLink) << "Block write stopped:" << e.what();
     }
     TransferEnd();
     return ok;
@@ -103,7 +109,7 @@ bool DeviceLink::WriteLinkBlocks(uint8_t code, std::span<const uint8_t> image, u
             return PieceResult::Unacknowledged;
         // The first block of a firmware image takes the device longer.
         const uint32_t ackMs = code == cmdFirmwarePart1 && block == 0 && firstTry ? 300 : 150;
-        if (WaitBlockAck(cmdAck, ackMs) != 0) {
+        if (WaitBlockAck(cmdAck, ackMs) != AckResult::Expected) {
             TraceRecvError();
             return PieceResult::Failed;
         }
@@ -114,12 +120,12 @@ bool DeviceLink::WriteLinkBlocks(uint8_t code, std::span<const uint8_t> image, u
 bool DeviceLink::WriteRegisterBlocks(std::span<const uint8_t> image, uint32_t pauseMs)
 {
     return WritePieces(image, kChunkSize, pauseMs, [&](std::size_t, std::span<const uint8_t> piece, bool) {
-        FReplyState = 6;
+        FReplyState = ReplyState::SettingsChunk;
         const auto address = static_cast<uint16_t>(kSettingsRegister + FRegisterOffset);
         if (!SendReport(RegisterSettingsChunk(address, piece)))
             return PieceResult::Failed;
         if (WaitRegisterWriteAck(kRegisterWriteMulti, static_cast<uint8_t>(address >> 8),
-                                 static_cast<uint8_t>(address & 0xFF)) != 0) {
+                                 static_cast<uint8_t>(address & 0xFF)) != AckResult::Expected) {
             TraceRecvError();
             return PieceResult::Failed;
         }
@@ -127,16 +133,16 @@ bool DeviceLink::WriteRegisterBlocks(std::span<const uint8_t> image, uint32_t pa
     });
 }
 
-int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t pauseMs)
+FirmwareWriteResult DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t pauseMs)
 {
     const Conversation conversation(*this);
     // The transfer ends when twice the register offset reaches the length,
     // and the final frame carries the last 16 bytes: refuse what can never
     // get there.
     if (image.size() % 2 != 0 || image.size() < 16 || image.size() / kFirmwareChunk >= 0xFFFF)
-        return 0;
+        return FirmwareWriteResult::Failed;
     TransferStart();
-    int result = 0;
+    auto result = FirmwareWriteResult::Failed;
     int tries = 0;
     uint32_t tryStart = 0;
     // Before every try: stop at 20 tries or without connection or busy flag;
@@ -144,6 +150,8 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
     const auto beginTry = [&]() {
         FWaiter.Pump();
         if (tries >= kPieceTries || !FState.FConnected || !Active()) {
+            if (tries >= kPieceTries && result != FirmwareWriteResult::RestartRequested)
+                qCWarning(lcLink) << "Firmware write gave up after" << tries << "tries";
             FState.FConnected = false;
             return false;
         }
@@ -153,11 +161,11 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
         return true;
     };
     // One request that the device acknowledges with the reply state's function.
-    const auto confirmed = [&](int32_t replyState, const Bytes& frame) {
+    const auto confirmed = [&](ReplyState replyState, const Bytes& frame) {
         FReplyState = replyState;
         if (!SendReport(frame))
             return false;
-        if (WaitAck(cmdAck) != 0) {
+        if (WaitAck(cmdAck) != AckResult::Expected) {
             TraceRecvError();
             return false;
         }
@@ -169,7 +177,7 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
         while (!started) {
             if (!beginTry())
                 return;
-            started = confirmed(8, FirmwareStartFrame());
+            started = confirmed(ReplyState::FirmwareStart, FirmwareStartFrame());
             if (!started)
                 ++tries;
         }
@@ -184,13 +192,13 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
             const auto n16 = static_cast<uint16_t>(n);
             Advance(static_cast<int>(n));
 
-            if (!confirmed(9, FirmwareChunkHeader(k, n16))) {
+            if (!confirmed(ReplyState::FirmwareChunkHeader, FirmwareChunkHeader(k, n16))) {
                 ++tries;
                 continue;
             }
 
             FWaiter.Delay(10);
-            FReplyState = 7;
+            FReplyState = ReplyState::FirmwareSlices;
             const Bytes data = FirmwareChunkData(k, chunk);
             for (std::size_t sent = 0; sent < data.size();) {
                 const std::size_t slice = std::min(kFirmwareSlice, data.size() - sent);
@@ -206,19 +214,19 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
             }
 
             FWaiter.Delay(10);
-            FReplyState = 10;
+            FReplyState = ReplyState::FirmwareChunkTrailer;
             if (!SendReport(FirmwareChunkTrailer(k, n16))) {
                 ++tries;
                 continue;
             }
-            const int ack = WaitBlockAck(cmdAck, kTrySpacingMs);
-            if (ack == 3) {
+            const AckResult ack = WaitBlockAck(cmdAck, kTrySpacingMs);
+            if (ack == AckResult::RestartRequested) {
                 // The device wants a restart: report it and stop at the next check.
-                result = 1;
+                result = FirmwareWriteResult::RestartRequested;
                 tries = kPieceTries;
                 continue;
             }
-            if (ack != 0) {
+            if (ack != AckResult::Expected) {
                 TraceRecvError();
                 ++tries;
                 continue;
@@ -233,8 +241,8 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
         // Final: the last 16 bytes to the 8 registers from 0x2AF9.
         const auto last16 = image.last<16>();
         while (beginTry()) {
-            if (confirmed(11, FirmwareFinalFrame(last16))) {
-                result = 2;
+            if (confirmed(ReplyState::FirmwareFinal, FirmwareFinalFrame(last16))) {
+                result = FirmwareWriteResult::Written;
                 return;
             }
             ++tries;
@@ -243,7 +251,7 @@ int DeviceLink::WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t 
     try {
         run();
     } catch (const std::exception& e) {
-        qDebug() << "Firmware write stopped:" << e.what();
+        qCWarning(lcLink) << "Firmware write stopped:" << e.what();
     }
     TransferEnd();
     return result;

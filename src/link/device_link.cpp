@@ -2,8 +2,8 @@
 
 #include "link/crc_functions.h"
 #include "link/hid_reports.h"
+#include "link/link_log.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <exception>
 
@@ -55,6 +55,12 @@ void DeviceLink::ReinitLibrary()
     FBackend.Reinit();
 }
 
+void DeviceLink::DropDevice()
+{
+    ReinitLibrary();
+    FDevicePath.clear();
+}
+
 bool DeviceLink::SendReport(std::span<const uint8_t> payload)
 {
     if (!FHidDevice || payload.size() > 64)
@@ -84,7 +90,7 @@ bool DeviceLink::ReceiveReport(ReceivedFrame& frame, uint32_t timeoutMs)
         try {
             result = FHidDevice->ReadTimeout(report.data(), length, static_cast<int>(timeoutMs));
         } catch (const std::exception& e) {
-            qDebug() << "HID read failed:" << e.what();
+            qCWarning(lcLink) << "HID read failed, the device is dropped:" << e.what();
             HandleReadFailure();
             return false;
         }
@@ -118,19 +124,9 @@ void DeviceLink::HandleReadFailure()
     // The device vanished under the handle. Mark it lost now, so nothing
     // talks to a dead port; the window runs its reset and the rediscovery
     // later, outside of whatever wait this read belongs to.
-    ReinitLibrary();
-    FDevicePath.clear();
-    FState.ClearIdentity();
-    if (!FState.FUpgrading) {
-        // An upgrade keeps its connection state across a re-enumeration.
-        FState.FConnected = false;
-        FState.FBusy = false;
-    }
-    if (FState.FFrameHead == 0xD3) {
-        // The lost channel side leaves the interface box itself addressed.
-        FState.FFrameHead = 0xD2;
-        FState.FFrameTail = 0x2D;
-    }
+    DropDevice();
+    FState.MarkDeviceLost();
+    FState.FallBackToInterfaceBox();
     if (hooks.DeviceLost)
         hooks.DeviceLost();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 // What the link needs from the window around it. Every hook may stay empty;
 // the defaults are noted.
@@ -44,6 +45,13 @@ struct DeviceLinkHooks {
     std::function<void(std::span<const uint8_t> records)> RecorderRecords;
 };
 
+// What WriteFirmwareRegisters achieved.
+enum class FirmwareWriteResult {
+    Failed,
+    RestartRequested, // the device asked for a restart in the middle
+    Written,          // every chunk and the final write confirmed
+};
+
 // The device link: the open port, both framings, the command set with its
 // retry rule and the block transfers. Everything runs on the UI thread and
 // every wait goes through the Waiter, so handlers may run inside a wait; the
@@ -58,32 +66,27 @@ public:
 
     DeviceLinkHooks hooks;
 
-    // ---- the open device (set by discovery) ----
-    std::unique_ptr<HidPort> FHidDevice;
-    int32_t FInputReportLength = 0;  // clamped to 0..65
-    int32_t FOutputReportLength = 0; // clamped to 0..65
-    std::string FDevicePath;
-
-    // ---- command state ----
-    int32_t FReplyState = 0;     // which register reply the next wait accepts
-    int32_t FRegisterOffset = 0; // registers moved so far by a transfer
-    bool FFirstRead = false;     // first settings read after identification: mode 255
-    std::array<bool, esc::kBoxChannels> FChannelPresent{};
-
     AppState& State() { return FState; }
     HidBackend& Backend() { return FBackend; }
     Waiter& GetWaiter() { return FWaiter; }
 
-    // ---- port handling for discovery ----
+    // ---- the device (chosen and opened by discovery) ----
     std::vector<HidDeviceRecord> Enumerate() { return FBackend.Enumerate(); }
     // Sets the chosen device's path and report lengths (clamped).
     void SelectDevice(const HidDeviceRecord& record);
-    // Opens FDevicePath. On failure the port stays closed and both report
-    // lengths become 0.
+    // Opens the chosen device. On failure the port stays closed and both
+    // report lengths become 0.
     bool OpenSelectedPort();
     void ClosePort();
     // Close, stop and start the HID library.
     void ReinitLibrary();
+    // The device went away: close the port, restart the HID library and
+    // forget the chosen path, so nothing opens or talks to it again.
+    void DropDevice();
+    bool HasOpenDevice() const { return FHidDevice != nullptr; }
+    const std::string& DevicePath() const { return FDevicePath; }
+    int32_t InputReportLength() const { return FInputReportLength; }
+    int32_t OutputReportLength() const { return FOutputReportLength; }
 
     // ---- reports ----
     // One frame of at most 64 bytes in one output report. False at once when
@@ -94,19 +97,50 @@ public:
     bool ReceiveReport(ReceivedFrame& frame, uint32_t timeoutMs);
 
     // ---- commands ----
+    // Every sender and wait refuses at once (false, NoReply) while no device
+    // is listed.
     bool SendCommand(uint8_t code);
     bool SendLinkCommand(uint8_t code);
     bool SendRegisterCommand(uint8_t code);
     bool SendRelayboxSelect(uint8_t code, uint8_t argument);
-    // 0 expected reply, 1 another reply, 2 no device or no reply.
-    int WaitAck(uint8_t code);
-    // 0 acknowledged, 3 the device asks for a restart, 1 another reply, 2 none.
-    int WaitBlockAck(uint8_t code, uint32_t timeoutMs);
+    // Up to ten reads of 150 ms: Expected, OtherReply or NoReply.
+    [[nodiscard]] AckResult WaitAck(uint8_t code);
+    // As WaitAck with the caller's read time-out; RestartRequested when the
+    // device asks for one (register framing).
+    [[nodiscard]] AckResult WaitBlockAck(uint8_t code, uint32_t timeoutMs);
     // One short read; also takes the channel presence from a presence frame.
-    int PollReply(uint8_t code);
-    int PollReplyTimeout(uint8_t code, uint32_t timeoutMs);
-    // 0 when a register reply echoes the address, 1 otherwise, 2 none.
-    int WaitRegisterWriteAck(uint8_t function, uint8_t high, uint8_t low);
+    [[nodiscard]] AckResult PollReply(uint8_t code);
+    // One read of the given time-out; register replies count as others.
+    [[nodiscard]] AckResult PollReplyTimeout(uint8_t code, uint32_t timeoutMs);
+    // Expected when a register reply echoes the address.
+    [[nodiscard]] AckResult WaitRegisterWriteAck(uint8_t function, uint8_t high, uint8_t low);
+    // Waits as WaitAck does and drops what comes: a reply to an earlier
+    // request that the next wait would otherwise take for its own.
+    void DrainReply(uint8_t code);
+
+    // Which register reply the next acknowledge wait accepts; the last
+    // register request (or transfer step) set it.
+    ReplyState CurrentReplyState() const { return FReplyState; }
+    // Registers moved so far by the running (or last) register transfer.
+    int32_t RegisterOffset() const { return FRegisterOffset; }
+    // The interface box's channels as the last presence frame gave them.
+    const std::array<bool, esc::kBoxChannels>& ChannelPresent() const { return FChannelPresent; }
+
+    // Marks the first settings read after an identification for its scope:
+    // its requests ask for the device's active mode (255) instead of the
+    // stored mode chosen on the page.
+    class FirstReadScope {
+    public:
+        explicit FirstReadScope(DeviceLink& link) : FLink(link), FOuter(std::exchange(link.FFirstRead, true)) {}
+        ~FirstReadScope() { FLink.FFirstRead = FOuter; }
+        FirstReadScope(const FirstReadScope&) = delete;
+        FirstReadScope& operator=(const FirstReadScope&) = delete;
+
+    private:
+        DeviceLink& FLink;
+        bool FOuter;
+    };
+    bool IsFirstRead() const { return FFirstRead; }
 
     // ---- block transfers (the caller holds FBusy) ----
     // The image as 16-byte blocks with command code; true when every block
@@ -114,10 +148,9 @@ public:
     bool WriteLinkBlocks(uint8_t code, std::span<const uint8_t> image, uint32_t pauseMs);
     // The settings image as 32-byte register chunks from register 0x3538.
     bool WriteRegisterBlocks(std::span<const uint8_t> image, uint32_t pauseMs);
-    // A firmware image in 1,024-byte register chunks: 2 written and confirmed,
-    // 1 the device asked for a restart, 0 failed. Odd lengths and images
-    // shorter than 16 bytes are refused with 0.
-    int WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t pauseMs);
+    // A firmware image in 1,024-byte register chunks. Odd lengths and images
+    // shorter than 16 bytes fail at once.
+    [[nodiscard]] FirmwareWriteResult WriteFirmwareRegisters(std::span<const uint8_t> image, uint32_t pauseMs);
     // Requests a stream with code and collects it into destination. With
     // ackFirst the request must be acknowledged before data (recorder only).
     bool ReadBlockStream(uint8_t code, std::span<uint8_t, kStreamBufferSize> destination, bool ackFirst);
@@ -161,7 +194,7 @@ private:
     bool Active() const;
     uint8_t ModeByte() const;
     void HandleReadFailure();
-    int RegisterAckResult(const ReceivedFrame& frame, uint8_t code, uint32_t readStart);
+    AckResult RegisterAckResult(const ReceivedFrame& frame, uint8_t code, uint32_t readStart);
     void TransferStart();
     void TransferEnd();
     void Advance(int n);
@@ -184,6 +217,18 @@ private:
     AppState& FState;
     HidBackend& FBackend;
     Waiter& FWaiter;
+
+    // The open device.
+    std::unique_ptr<HidPort> FHidDevice;
+    std::string FDevicePath;
+    int32_t FInputReportLength = 0;  // clamped to 0..65
+    int32_t FOutputReportLength = 0; // clamped to 0..65
+
+    // Command state.
+    ReplyState FReplyState = ReplyState::Handshake;
+    int32_t FRegisterOffset = 0;
+    bool FFirstRead = false;
+    std::array<bool, esc::kBoxChannels> FChannelPresent{};
     uint16_t FLastRequestedRegister = 0;
     int FConversations = 0;
 };

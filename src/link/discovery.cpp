@@ -2,7 +2,6 @@
 
 #include "core/capacities.h"
 
-
 bool IsAcceptedDevice(uint16_t vendorId, uint16_t productId)
 {
     return (vendorId == 0x10C4 && productId == 0x82CD) || (vendorId == 0x0483 && productId == 0x5720);
@@ -36,18 +35,4 @@ QStringList PickerLines(const QStringList& deviceLines)
         lines << line + (box ? QStringLiteral("    RELAYBOX") : QStringLiteral("    LCD Program Box"));
     }
     return lines;
-}
-
-AddressPair AddressPairFor(DeviceType type)
-{
-    if (IsRelayBox(type))
-        return kInterfaceBoxPair;
-    switch (type) {
-    case DeviceType::LcdProgramBox:
-        return {0xD0, 0x0D};
-    case DeviceType::MotorChecker:
-        return {0xD3, 0x3D};
-    default:
-        return {0xD1, 0x1D};
-    }
 }

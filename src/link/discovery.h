@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/device_type.h"
 #include "link/hid_backend.h"
 
 #include <QString>
@@ -8,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-// Which HID devices the program talks to, how they are listed, and which
-// LINK address pair a device type uses.
+// Which HID devices the program talks to and how they are listed. The LINK
+// address pair of each device type is in core/device_type.h.
 
 // Only these two vendor/product pairs are ever opened.
 bool IsAcceptedDevice(uint16_t vendorId, uint16_t productId);
@@ -24,14 +23,3 @@ std::vector<HidDeviceRecord> AcceptedDevices(const std::vector<HidDeviceRecord>&
 
 // The picker shows each device line with the kind of device behind it.
 QStringList PickerLines(const QStringList& deviceLines);
-
-struct AddressPair {
-    uint8_t head = 0;
-    uint8_t tail = 0;
-};
-
-// The LINK address pair an arrival gives the device type of the menu.
-AddressPair AddressPairFor(DeviceType type);
-
-// The interface box itself; a lost motor checker falls back to it.
-inline constexpr AddressPair kInterfaceBoxPair{0xD2, 0x2D};

@@ -2,9 +2,10 @@
 
 #include "core/capacities.h"
 
+#include "link/link_log.h"
+
 #include <hidapi.h>
 
-#include <QDebug>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,7 +85,9 @@ std::unique_ptr<HidPort> HidapiBackend::OpenPath(const std::string& path)
 {
     hid_device* device = hid_open_path(path.c_str());
     if (!device) {
-        qDebug() << "Cannot open HID device" << QString::fromStdString(path);
+        const wchar_t* reason = hid_error(nullptr);
+        qCWarning(lcLink) << "Cannot open HID device" << QString::fromStdString(path)
+                          << (reason ? QString::fromWCharArray(reason) : QString());
         return nullptr;
     }
     return std::make_unique<HidapiPort>(device, path);

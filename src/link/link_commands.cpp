@@ -11,10 +11,9 @@ constexpr int kSendTries = 10;
 constexpr uint32_t kSendWindowMs = 1500;
 constexpr uint32_t kSendSpacingMs = 150;
 
-// The register handshake reply echoes function 0x03 at register 0x2C24.
-bool IsRegisterHandshakeReply(const ReceivedFrame& frame)
+AckResult HandshakeResult(const ReceivedFrame& frame)
 {
-    return frame[3] == 0x03 && frame[4] == 0x2C && frame[5] == 0x24;
+    return IsRegisterHandshakeReply(frame) ? AckResult::Expected : AckResult::OtherReply;
 }
 
 } // namespace
@@ -89,9 +88,10 @@ bool DeviceLink::SendRelayboxSelect(uint8_t code, uint8_t argument)
 {
     if (!Listed())
         return false;
+    // Box modes go to the interface box itself, whichever side is addressed.
     const bool boxMode = code == cmdBoxMode;
-    const uint8_t head = boxMode ? 0xD2 : FState.FFrameHead;
-    const uint8_t tail = boxMode ? 0x2D : FState.FFrameTail;
+    const uint8_t head = boxMode ? kInterfaceBoxPair.head : FState.FFrameHead;
+    const uint8_t tail = boxMode ? kInterfaceBoxPair.tail : FState.FFrameTail;
     uint8_t sub = 0;
     if (boxMode && argument == 2) {
         if (Selected() == DeviceType::RelayBox3)
@@ -102,21 +102,19 @@ bool DeviceLink::SendRelayboxSelect(uint8_t code, uint8_t argument)
     return SendWithRetries(LinkGeneralFrame(head, code, sub, argument, tail));
 }
 
-int DeviceLink::RegisterAckResult(const ReceivedFrame& frame, uint8_t code, uint32_t readStart)
+AckResult DeviceLink::RegisterAckResult(const ReceivedFrame& frame, uint8_t code, uint32_t readStart)
 {
     if (code == cmdHandshakeReply) {
         FState.FLinkFraming = false;
-        return IsRegisterHandshakeReply(frame) ? 0 : 1;
+        return HandshakeResult(frame);
     }
     if (code != cmdAck)
-        return 2;
-    switch (FReplyState) {
-    case 1:
-    case 8: return frame[3] == 0x06 ? 0 : 1;
-    case 9: return frame[3] == 0x41 ? 0 : 1;
-    case 11: return frame[3] == 0x10 ? 0 : 1;
-    default: WaitSince(readStart, kAckReadMs); return 2;
-    }
+        return AckResult::NoReply;
+    const AckResult result = RegisterAckFor(FReplyState, frame);
+    // A reply nobody waits for in this state still costs the read its time.
+    if (result == AckResult::NoReply)
+        WaitSince(readStart, kAckReadMs);
+    return result;
 }
 
 bool DeviceLink::AwaitReply(ReceivedFrame& frame, uint32_t readMs, uint32_t& readStart)
@@ -130,101 +128,99 @@ bool DeviceLink::AwaitReply(ReceivedFrame& frame, uint32_t readMs, uint32_t& rea
     return false;
 }
 
-int DeviceLink::WaitAck(uint8_t code)
+AckResult DeviceLink::WaitAck(uint8_t code)
 {
     const Conversation conversation(*this);
     ReceivedFrame frame;
     uint32_t start = 0;
     if (!Listed() || !AwaitReply(frame, kAckReadMs, start))
-        return 2;
+        return AckResult::NoReply;
     if (IsShortReply(frame, FState.FFrameHead, code, FState.FFrameTail))
-        return 0;
+        return AckResult::Expected;
     if (!IsRegisterReply(frame))
-        return 1;
+        return AckResult::OtherReply;
     return RegisterAckResult(frame, code, start);
 }
 
-int DeviceLink::WaitBlockAck(uint8_t code, uint32_t timeoutMs)
+void DeviceLink::DrainReply(uint8_t code)
+{
+    // Whatever came (or did not) belongs to an earlier request.
+    (void)WaitAck(code);
+}
+
+AckResult DeviceLink::WaitBlockAck(uint8_t code, uint32_t timeoutMs)
 {
     const Conversation conversation(*this);
     ReceivedFrame frame;
     uint32_t start = 0;
     if (!Listed() || !AwaitReply(frame, timeoutMs, start))
-        return 2;
+        return AckResult::NoReply;
     if (IsShortReply(frame, FState.FFrameHead, code, FState.FFrameTail))
-        return 0;
+        return AckResult::Expected;
     if (!IsRegisterReply(frame))
-        return 1;
-    if (FReplyState == 6 && frame[3] == kRegisterWriteMulti)
-        return 0;
-    if (FReplyState == 10 && frame[3] == 0x41) {
-        if (frame[9] == 10)
-            return 0;
-        if (frame[9] == 11 || frame[9] == 14)
-            return 3; // the device asks for a restart
-    }
-    return 1;
+        return AckResult::OtherReply;
+    return RegisterBlockAckFor(FReplyState, frame);
 }
 
-int DeviceLink::PollReply(uint8_t code)
+AckResult DeviceLink::PollReply(uint8_t code)
 {
     const Conversation conversation(*this);
     if (!Listed())
-        return 2;
+        return AckResult::NoReply;
     ReceivedFrame frame;
     const uint32_t start = Now();
     if (!ReceiveReport(frame, kPollReadMs))
-        return 2;
+        return AckResult::NoReply;
     const uint8_t head = FState.FFrameHead;
     const uint8_t tail = FState.FFrameTail;
     if (IsShortReply(frame, head, code, tail))
-        return 0;
+        return AckResult::Expected;
     if (!IsRegisterReply(frame)) {
         if (IsPresenceFrame(frame, head, code, tail)) {
             FChannelPresent = PresenceChannels(frame);
-            return 0;
+            return AckResult::Expected;
         }
-        return 1;
+        return AckResult::OtherReply;
     }
     if (LcdSelected())
-        return 1; // the LCD program box is reached in the LINK framing only
+        return AckResult::OtherReply; // the LCD program box is reached in the LINK framing only
     if (code == cmdHandshakeReply) {
         FState.FLinkFraming = false;
-        return IsRegisterHandshakeReply(frame) ? 0 : 1;
+        return HandshakeResult(frame);
     }
     if (code == cmdBoxMode || code == cmdChannelPresence || code == cmdAck)
         WaitSince(start, kAckReadMs);
-    return 2;
+    return AckResult::NoReply;
 }
 
-int DeviceLink::PollReplyTimeout(uint8_t code, uint32_t timeoutMs)
+AckResult DeviceLink::PollReplyTimeout(uint8_t code, uint32_t timeoutMs)
 {
     const Conversation conversation(*this);
     if (!Listed())
-        return 2;
+        return AckResult::NoReply;
     ReceivedFrame frame;
     if (!ReceiveReport(frame, timeoutMs))
-        return 2;
+        return AckResult::NoReply;
     const uint8_t head = FState.FFrameHead;
     const uint8_t tail = FState.FFrameTail;
     if (IsShortReply(frame, head, code, tail))
-        return 0;
+        return AckResult::Expected;
     if (!IsRegisterReply(frame) && IsPresenceFrame(frame, head, code, tail)) {
         FChannelPresent = PresenceChannels(frame);
-        return 0;
+        return AckResult::Expected;
     }
-    return 1;
+    return AckResult::OtherReply;
 }
 
-int DeviceLink::WaitRegisterWriteAck(uint8_t function, uint8_t high, uint8_t low)
+AckResult DeviceLink::WaitRegisterWriteAck(uint8_t function, uint8_t high, uint8_t low)
 {
     const Conversation conversation(*this);
     ReceivedFrame frame;
     uint32_t start = 0;
     if (!Listed() || !AwaitReply(frame, kAckReadMs, start))
-        return 2;
+        return AckResult::NoReply;
     if (!IsRegisterReply(frame) || function != kRegisterWriteMulti)
-        return 1;
+        return AckResult::OtherReply;
     FState.FLinkFraming = false;
-    return frame[4] == high && frame[5] == low ? 0 : 1;
+    return frame[4] == high && frame[5] == low ? AckResult::Expected : AckResult::OtherReply;
 }

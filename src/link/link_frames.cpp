@@ -29,7 +29,7 @@ Bytes RegisterPrefix(uint8_t function) { return {0x70, kRegisterReplyHead, 0x04,
 
 Bytes FirmwareChunkControl(uint16_t k, uint16_t n, uint8_t last)
 {
-    Bytes frame = RegisterPrefix(0x41);
+    Bytes frame = RegisterPrefix(kFirmwareChunkControl);
     PutBigEndian(frame, k);
     PutBigEndian(frame, n);
     frame.push_back(0x00);
@@ -130,12 +130,14 @@ std::optional<RegisterRequest> RegisterRequestFor(uint8_t code, int32_t register
 {
     const auto at = [registerOffset](uint16_t base) { return static_cast<uint16_t>(base + registerOffset); };
     switch (code) {
-    case cmdHandshake: return RegisterRequest{0x03, 0x2C24, 0x0001, 0};
-    case cmdRelease: return RegisterRequest{0x06, 0x2B02, 0x5500, 2};
-    case cmdDeviceInfo: return RegisterRequest{0x03, at(0x2C25), 0x0010, 4};
-    case cmdReadSettings: return RegisterRequest{0x03, at(0x3138), 0x0010, 5};
-    case cmdFactoryDefaults: return RegisterRequest{0x06, 0x2B01, 0x5500, 1};
-    case cmdSetMode: return RegisterRequest{0x06, 0x2B03, static_cast<uint16_t>((modeIndex & 0xFF) << 8), 3};
+    case cmdHandshake: return RegisterRequest{kRegisterRead, 0x2C24, 0x0001, ReplyState::Handshake};
+    case cmdRelease: return RegisterRequest{kRegisterWriteSingle, 0x2B02, 0x5500, ReplyState::Release};
+    case cmdDeviceInfo: return RegisterRequest{kRegisterRead, at(0x2C25), 0x0010, ReplyState::DeviceInfoRead};
+    case cmdReadSettings: return RegisterRequest{kRegisterRead, at(0x3138), 0x0010, ReplyState::SettingsRead};
+    case cmdFactoryDefaults: return RegisterRequest{kRegisterWriteSingle, 0x2B01, 0x5500, ReplyState::FactoryDefaults};
+    case cmdSetMode:
+        return RegisterRequest{kRegisterWriteSingle, 0x2B03, static_cast<uint16_t>((modeIndex & 0xFF) << 8),
+                               ReplyState::SetMode};
     default: return std::nullopt;
     }
 }
@@ -155,7 +157,7 @@ Bytes RegisterSettingsChunk(uint16_t address, std::span<const uint8_t> data)
     return frame;
 }
 
-Bytes FirmwareStartFrame() { return RegisterFrame(0x06, 0x2AF8, 0x5500); }
+Bytes FirmwareStartFrame() { return RegisterFrame(kRegisterWriteSingle, 0x2AF8, 0x5500); }
 
 Bytes FirmwareChunkHeader(uint16_t k, uint16_t n) { return FirmwareChunkControl(k, n, 0x00); }
 
@@ -163,7 +165,7 @@ Bytes FirmwareChunkTrailer(uint16_t k, uint16_t n) { return FirmwareChunkControl
 
 Bytes FirmwareChunkData(uint16_t k, std::span<const uint8_t> chunk)
 {
-    Bytes frame = RegisterPrefix(0x42);
+    Bytes frame = RegisterPrefix(kFirmwareChunkData);
     PutBigEndian(frame, k);
     PutBigEndian(frame, static_cast<uint16_t>(chunk.size()));
     frame.insert(frame.end(), chunk.begin(), chunk.end());
@@ -173,10 +175,10 @@ Bytes FirmwareChunkData(uint16_t k, std::span<const uint8_t> chunk)
 
 Bytes FirmwareFinalFrame(std::span<const uint8_t, 16> last16)
 {
-    Bytes frame = RegisterPrefix(0x10);
+    Bytes frame = RegisterPrefix(kRegisterWriteRange);
     PutBigEndian(frame, 0x2AF9);
-    PutBigEndian(frame, 0x0008);
-    frame.push_back(0x10);
+    PutBigEndian(frame, 0x0008); // registers
+    frame.push_back(static_cast<uint8_t>(last16.size())); // bytes
     frame.insert(frame.end(), last16.begin(), last16.end());
     AppendModbus(frame);
     return frame;
@@ -188,4 +190,37 @@ std::optional<std::span<const uint8_t>> RegisterReadData(const ReceivedFrame& fr
     if (frame.length < 41)
         return std::nullopt;
     return frame.View().subspan(7, 32);
+}
+
+bool IsRegisterHandshakeReply(const ReceivedFrame& frame)
+{
+    return frame[3] == kRegisterRead && frame[4] == 0x2C && frame[5] == 0x24;
+}
+
+AckResult RegisterAckFor(ReplyState state, const ReceivedFrame& frame)
+{
+    const auto echoes = [&frame](uint8_t function) {
+        return frame[3] == function ? AckResult::Expected : AckResult::OtherReply;
+    };
+    switch (state) {
+    case ReplyState::FactoryDefaults:
+    case ReplyState::FirmwareStart: return echoes(kRegisterWriteSingle);
+    case ReplyState::FirmwareChunkHeader: return echoes(kFirmwareChunkControl);
+    case ReplyState::FirmwareFinal: return echoes(kRegisterWriteRange);
+    default: return AckResult::NoReply;
+    }
+}
+
+AckResult RegisterBlockAckFor(ReplyState state, const ReceivedFrame& frame)
+{
+    if (state == ReplyState::SettingsChunk && frame[3] == kRegisterWriteMulti)
+        return AckResult::Expected;
+    if (state == ReplyState::FirmwareChunkTrailer && frame[3] == kFirmwareChunkControl) {
+        // Byte 9 is the device's status of the chunk.
+        if (frame[9] == 10)
+            return AckResult::Expected;
+        if (frame[9] == 11 || frame[9] == 14)
+            return AckResult::RestartRequested;
+    }
+    return AckResult::OtherReply;
 }

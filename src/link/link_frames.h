@@ -37,8 +37,41 @@ enum LinkCommand : uint8_t {
 
 // Register-framed replies begin with this byte; requests with 0x70 0x71 0x04.
 inline constexpr uint8_t kRegisterReplyHead = 0x71;
-inline constexpr uint8_t kRegisterException = 0x83;
-inline constexpr uint8_t kRegisterWriteMulti = 0x17;
+
+// Function bytes of the register framing (byte 3 of a request and of its reply).
+inline constexpr uint8_t kRegisterRead = 0x03;
+inline constexpr uint8_t kRegisterWriteSingle = 0x06;  // one register: commands, firmware start
+inline constexpr uint8_t kRegisterWriteRange = 0x10;   // consecutive registers: the firmware's last 16 bytes
+inline constexpr uint8_t kRegisterWriteMulti = 0x17;   // settings chunks
+inline constexpr uint8_t kFirmwareChunkControl = 0x41; // header and trailer of a firmware chunk
+inline constexpr uint8_t kFirmwareChunkData = 0x42;
+inline constexpr uint8_t kRegisterException = 0x83;    // the device refused the request
+
+// Which register-framed reply the next acknowledge wait accepts, named after
+// the request that set it. Numbered, so that a state printed as a number in
+// a trace or a failed test can be found here.
+enum class ReplyState : int32_t {
+    Handshake = 0,             // the handshake reply (function 0x03 at 0x2C24)
+    FactoryDefaults = 1,       // function 0x06
+    Release = 2,               // nothing awaited
+    SetMode = 3,               // nothing awaited
+    DeviceInfoRead = 4,        // read replies of the block stream
+    SettingsRead = 5,          // read replies of the block stream
+    SettingsChunk = 6,         // function 0x17
+    FirmwareSlices = 7,        // nothing awaited
+    FirmwareStart = 8,         // function 0x06
+    FirmwareChunkHeader = 9,   // function 0x41
+    FirmwareChunkTrailer = 10, // function 0x41 with status 10; 11 or 14 ask for a restart
+    FirmwareFinal = 11,        // function 0x10
+};
+
+// What an acknowledge or reply wait found.
+enum class AckResult {
+    Expected,         // the reply the wait was for
+    OtherReply,       // a reply, but another one
+    NoReply,          // nothing (or no device listed, or nothing awaited)
+    RestartRequested, // block acknowledges only: the device asks for a restart
+};
 
 // A frame as received: at most 62 bytes. Bytes past its length read as 0, so
 // a recogniser may look at any fixed place without running off the frame.
@@ -98,7 +131,7 @@ struct RegisterRequest {
     uint8_t function = 0;
     uint16_t address = 0;
     uint16_t data = 0;
-    int32_t replyState = 0; // the reply the next acknowledge wait accepts
+    ReplyState replyState = ReplyState::Handshake; // the reply the next acknowledge wait accepts
 };
 // The register request of a command; none for codes sent as placeholder.
 // registerOffset moves the reads of device information and settings;
@@ -119,6 +152,18 @@ Bytes FirmwareChunkTrailer(uint16_t k, uint16_t n);
 Bytes FirmwareFinalFrame(std::span<const uint8_t, 16> last16);
 
 inline bool IsRegisterReply(const ReceivedFrame& frame) { return frame[0] == kRegisterReplyHead; }
+// The register handshake reply: function 0x03 echoed at register 0x2C24.
+bool IsRegisterHandshakeReply(const ReceivedFrame& frame);
+
+// What a register reply means to an acknowledge wait for cmdAck in this
+// state: FactoryDefaults and FirmwareStart take function 0x06,
+// FirmwareChunkHeader 0x41, FirmwareFinal 0x10; a state that awaits no
+// acknowledge here gives NoReply.
+AckResult RegisterAckFor(ReplyState state, const ReceivedFrame& frame);
+// The same for a block acknowledge: SettingsChunk takes function 0x17;
+// FirmwareChunkTrailer takes 0x41 with status 10 (byte 9) and reads status 11
+// or 14 as a restart request; anything else is another reply.
+AckResult RegisterBlockAckFor(ReplyState state, const ReceivedFrame& frame);
 inline uint16_t RegisterReplyAddress(const ReceivedFrame& frame)
 {
     return static_cast<uint16_t>(frame[4] << 8 | frame[5]);

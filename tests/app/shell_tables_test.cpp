@@ -112,21 +112,19 @@ TEST(DeviceTypes, TableAndSwitch)
     struct Case {
         DeviceType type;
         const char* item;
-        uint8_t head, tail;
+        uint8_t head;
         int index;
         bool group, registerFraming, connect, files;
     };
     const Case cases[] = {
-        {DeviceType::SpeedController, "ESCSpeedController1", 0xD1, 0x1D, 0, true, false, true, true},
-        {DeviceType::MotorChecker, "MotorChecker1", 0xD3, 0x3D, 1, false, false, false, false},
-        {DeviceType::LcdProgramBox, "LCDProgramCard1", 0xD0, 0x0D, 1, false, true, false, false},
+        {DeviceType::SpeedController, "ESCSpeedController1", 0xD1, 0, true, false, true, true},
+        {DeviceType::MotorChecker, "MotorChecker1", 0xD3, 1, false, false, false, false},
+        {DeviceType::LcdProgramBox, "LCDProgramCard1", 0xD0, 1, false, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         const DeviceTypeTraits& traits = DeviceTypeTraitsOf(c.type);
         EXPECT_STREQ(traits.menuItem, c.item);
-        EXPECT_EQ(traits.head, c.head);
-        EXPECT_EQ(traits.tail, c.tail);
         EXPECT_EQ(traits.sideBarIndex, c.index);
         EXPECT_EQ(traits.settingGroupShown, c.group);
         EXPECT_EQ(traits.registerFraming, c.registerFraming);
@@ -148,6 +146,13 @@ TEST(DeviceTypes, TableAndSwitch)
     ApplyDeviceType(*state, DeviceType::LcdProgramBox);
     EXPECT_FALSE(state->FLinkFraming);
     EXPECT_EQ(state->FFrameTail, 0x0D);
+
+    // A chosen type ends the connection even while an upgrade keeps a lost
+    // device's.
+    state->FUpgrading = true;
+    state->FConnected = state->FBusy = true;
+    ApplyDeviceType(*state, DeviceType::SpeedController);
+    EXPECT_FALSE(state->FConnected || state->FBusy);
 }
 
 TEST(Timer1, DecisionTable)

@@ -78,7 +78,7 @@ TEST_F(BlockWriters, SettingsGoAsFullBlocksAndAnEmptyOne)
     EXPECT_EQ(blocks[6][0], 2) << "the empty block is an 8-byte report";
     EXPECT_EQ(Bytes(blocks[6].begin() + 1, blocks[6].begin() + 9), (Bytes{0xD1, 0x08, 0x00, 0x06, 0x00, 0xD6, 0xB2, 0x1D}));
     EXPECT_EQ(progress, 96);
-    EXPECT_EQ(rig.link.FRegisterOffset, 48);
+    EXPECT_EQ(rig.link.RegisterOffset(), 48);
     EXPECT_GE(Now() - rig.device.writeTimes.back(), 500u) << "the pause after the last block";
     EXPECT_EQ(lamp, (std::vector<bool>{true, false}));
 }
@@ -212,8 +212,8 @@ TEST_F(RegisterWriters, SettingsGoAs32ByteChunksFrom0x3538)
         EXPECT_EQ(At(w[i], 13 + n), crc & 0xFF);
         EXPECT_EQ(At(w[i], 14 + n), crc >> 8);
     }
-    EXPECT_EQ(rig.link.FRegisterOffset, 344);
-    EXPECT_EQ(rig.link.FReplyState, 6);
+    EXPECT_EQ(rig.link.RegisterOffset(), 344);
+    EXPECT_EQ(rig.link.CurrentReplyState(), ReplyState::SettingsChunk);
 }
 
 TEST_F(RegisterWriters, AnAcknowledgeForAnotherAddressIsATry)
@@ -253,7 +253,7 @@ protected:
 TEST_F(FirmwareWriter, ChunksOf1024InSlicesOf32)
 {
     const Bytes image = Pattern(2064);
-    ASSERT_EQ(rig.link.WriteFirmwareRegisters(image, 300), 2);
+    ASSERT_EQ(rig.link.WriteFirmwareRegisters(image, 300), FirmwareWriteResult::Written);
     const auto& w = rig.device.writes;
     // start, then per chunk: header, slices, trailer; then final.
     std::size_t i = 0;
@@ -291,13 +291,13 @@ TEST_F(FirmwareWriter, ChunksOf1024InSlicesOf32)
     final.push_back(crc >> 8);
     EXPECT_EQ(rig.Sent(i++, 27), final);
     EXPECT_EQ(w.size(), i);
-    EXPECT_EQ(rig.link.FRegisterOffset, 1032);
+    EXPECT_EQ(rig.link.RegisterOffset(), 1032);
     EXPECT_TRUE(rig.state->FConnected);
 }
 
 TEST_F(FirmwareWriter, SlicesAre20MsApart)
 {
-    ASSERT_EQ(rig.link.WriteFirmwareRegisters(Pattern(100), 0), 2);
+    ASSERT_EQ(rig.link.WriteFirmwareRegisters(Pattern(100), 0), FirmwareWriteResult::Written);
     // start, header, then 4 slices of the 110-byte data frame.
     const auto& t = rig.device.writeTimes;
     EXPECT_EQ(t[3] - t[2], 20u);
@@ -308,25 +308,25 @@ TEST_F(FirmwareWriter, SlicesAre20MsApart)
 TEST_F(FirmwareWriter, ARestartRequestEndsWithOne)
 {
     status = 11;
-    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(2048), 300), 1);
+    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(2048), 300), FirmwareWriteResult::RestartRequested);
     EXPECT_FALSE(rig.state->FConnected);
     status = 14;
     rig.state->FConnected = true;
-    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(2048), 300), 1);
+    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(2048), 300), FirmwareWriteResult::RestartRequested);
 }
 
 TEST_F(FirmwareWriter, AFailedSliceIsSentAgain)
 {
     rig.device.failWrite = [](std::size_t n) { return n == 3; }; // the second slice, once
-    ASSERT_EQ(rig.link.WriteFirmwareRegisters(Pattern(100), 0), 2);
+    ASSERT_EQ(rig.link.WriteFirmwareRegisters(Pattern(100), 0), FirmwareWriteResult::Written);
     EXPECT_EQ(rig.device.writes[3], rig.device.writes[4]);
     EXPECT_GE(rig.device.writeTimes[4] - rig.device.writeTimes[1], 150u) << "150 ms after the try began";
 }
 
 TEST_F(FirmwareWriter, OddOrTinyImagesAreRefused)
 {
-    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(101), 300), 0);
-    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(14), 300), 0);
+    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(101), 300), FirmwareWriteResult::Failed);
+    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(14), 300), FirmwareWriteResult::Failed);
     EXPECT_TRUE(rig.device.writes.empty());
     EXPECT_TRUE(rig.state->FConnected);
 }
@@ -334,7 +334,7 @@ TEST_F(FirmwareWriter, OddOrTinyImagesAreRefused)
 TEST_F(FirmwareWriter, ASilentDeviceFailsAfterTwentyTries)
 {
     rig.device.respond = nullptr;
-    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(64), 0), 0);
+    EXPECT_EQ(rig.link.WriteFirmwareRegisters(Pattern(64), 0), FirmwareWriteResult::Failed);
     EXPECT_EQ(rig.device.writes.size(), 20u);
     EXPECT_FALSE(rig.state->FConnected);
 }

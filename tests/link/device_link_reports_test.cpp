@@ -120,13 +120,13 @@ TEST_F(Reports, AnythingElseIsRefused)
 TEST_F(Reports, ReportLengthsAreClampedWhenADeviceIsChosen)
 {
     rig.link.SelectDevice(HidDeviceRecord{"/dev/hidraw1", 0x0483, 0x5720, "Box", 513, 1024});
-    EXPECT_EQ(rig.link.FInputReportLength, 65);
-    EXPECT_EQ(rig.link.FOutputReportLength, 65);
+    EXPECT_EQ(rig.link.InputReportLength(), 65);
+    EXPECT_EQ(rig.link.OutputReportLength(), 65);
     rig.backend.refuseOpen = true;
     EXPECT_FALSE(rig.link.OpenSelectedPort());
-    EXPECT_EQ(rig.link.FInputReportLength, 0);
-    EXPECT_EQ(rig.link.FOutputReportLength, 0);
-    EXPECT_EQ(rig.link.FHidDevice, nullptr);
+    EXPECT_EQ(rig.link.InputReportLength(), 0);
+    EXPECT_EQ(rig.link.OutputReportLength(), 0);
+    EXPECT_FALSE(rig.link.HasOpenDevice());
 }
 
 TEST_F(Reports, ABrokenReadDropsTheDeviceAndQueuesTheRest)
@@ -135,7 +135,7 @@ TEST_F(Reports, ABrokenReadDropsTheDeviceAndQueuesTheRest)
     rig.link.hooks.DeviceLost = [&] {
         ++lostCalls;
         // The port is already closed when the window hears of it.
-        EXPECT_EQ(rig.link.FHidDevice, nullptr);
+        EXPECT_FALSE(rig.link.HasOpenDevice());
     };
     rig.state->FController = "CAR_ESC";
     rig.state->FHardware = "QX4-SD";
@@ -149,8 +149,8 @@ TEST_F(Reports, ABrokenReadDropsTheDeviceAndQueuesTheRest)
 
     EXPECT_FALSE(rig.link.ReceiveReport(frame, 150));
     EXPECT_EQ(lostCalls, 1);
-    EXPECT_EQ(rig.link.FHidDevice, nullptr);
-    EXPECT_TRUE(rig.link.FDevicePath.empty());
+    EXPECT_FALSE(rig.link.HasOpenDevice());
+    EXPECT_TRUE(rig.link.DevicePath().empty());
     EXPECT_EQ(rig.backend.reinits, 1);
     EXPECT_TRUE(rig.state->FController.empty());
     EXPECT_TRUE(rig.state->FHardware.empty());
@@ -171,7 +171,7 @@ TEST_F(Reports, ABrokenReadDuringAnUpgradeKeepsTheConnectionState)
     rig.state->FBusy = true;
     rig.device.throwOnRead = true;
     EXPECT_FALSE(rig.link.ReceiveReport(frame, 150));
-    EXPECT_EQ(rig.link.FHidDevice, nullptr);
+    EXPECT_FALSE(rig.link.HasOpenDevice());
     EXPECT_TRUE(rig.state->FConnected);
     EXPECT_TRUE(rig.state->FBusy);
 }

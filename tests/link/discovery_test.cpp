@@ -56,24 +56,4 @@ TEST(DiscoveryTest, DeviceAndPickerLines)
                            QStringLiteral("hidraw12    Program Card    LCD Program Box")}));
 }
 
-TEST(DiscoveryTest, AddressPairByDeviceType)
-{
-    struct Case {
-        DeviceType type;
-        uint8_t head, tail;
-    } cases[] = {
-        {DeviceType::SpeedController, 0xD1, 0x1D},
-        {DeviceType::LcdProgramBox, 0xD0, 0x0D},
-        {DeviceType::MotorChecker, 0xD3, 0x3D},
-        {DeviceType::RelayBox1, 0xD2, 0x2D},
-        {DeviceType::RelayBox3, 0xD2, 0x2D},
-        {DeviceType::RelayBox5, 0xD2, 0x2D},
-    };
-    for (const Case& c : cases) {
-        const AddressPair pair = AddressPairFor(c.type);
-        EXPECT_EQ(pair.head, c.head);
-        EXPECT_EQ(pair.tail, c.tail);
-    }
-}
-
 } // namespace

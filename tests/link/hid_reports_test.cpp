@@ -1,27 +1,30 @@
 #include "link/hid_descriptor.h"
 #include "link/hid_reports.h"
+#include "sim/sim_frames.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-TEST(HidReports, OutputReportIds)
+// The simulated devices keep their own copy of both tables, written apart
+// from the program's; they must agree over every payload length and id.
+TEST(HidReports, TablesAgreeWithTheDeviceSide)
 {
-    const std::pair<int, int> table[] = {{4, 1},   {8, 2},   {9, 3},   {10, 10}, {12, 11}, {24, 4},  {26, 24},
-                                         {27, 12}, {31, 14}, {32, 23}, {47, 13}, {62, 254}, {15, 4}, {0, 4},
-                                         {64, 4},  {13, 4}};
-    for (const auto& [n, id] : table)
-        EXPECT_EQ(OutputReportIdTable(n), id) << "payload " << n;
+    for (int n = 0; n <= 64; ++n)
+        EXPECT_EQ(OutputReportIdTable(n), sim::HostReportIdFor(static_cast<std::size_t>(n))) << "payload " << n;
+    for (int id = 0; id <= 255; ++id)
+        EXPECT_EQ(static_cast<std::size_t>(InputReportLengthTable(static_cast<uint8_t>(id))),
+                  sim::HostReadLengthFor(static_cast<uint8_t>(id)))
+            << "id " << id;
 }
 
-TEST(HidReports, InputReportLengths)
+TEST(HidReports, TheTwoDirectionsAreNotInverses)
 {
-    const std::pair<int, int> table[] = {{1, 4},   {5, 4},   {2, 8},   {6, 8},   {3, 9},   {7, 9},   {4, 24},
-                                         {8, 24},  {15, 10}, {16, 11}, {17, 12}, {18, 32}, {19, 41}, {20, 42},
-                                         {21, 26}, {22, 58}, {255, 62}, {9, 48}, {10, 48}, {0, 48}, {254, 48}};
-    for (const auto& [id, length] : table)
-        EXPECT_EQ(InputReportLengthTable(static_cast<uint8_t>(id)), length) << "id " << id;
+    // A 10-byte frame goes out with id 10, but an incoming id 10 carries 48
+    // bytes: the device picks its input ids itself.
+    EXPECT_EQ(OutputReportIdTable(10), 10);
+    EXPECT_EQ(InputReportLengthTable(10), 48);
 }
 
 TEST(HidReports, LengthsAreHeldToOneReport)

@@ -39,10 +39,12 @@ TEST_F(Commands, LinkFramesOfTheSelectedAddressAndMode)
 
 TEST_F(Commands, ModeByteIs255OnTheFirstReadAndWithoutAList)
 {
-    rig.link.FFirstRead = true;
-    rig.link.SendCommand(cmdFactoryDefaults);
-    EXPECT_EQ(rig.Sent(0, 9)[5], 255);
-    rig.link.FFirstRead = false;
+    {
+        const DeviceLink::FirstReadScope firstRead(rig.link);
+        rig.link.SendCommand(cmdFactoryDefaults);
+        EXPECT_EQ(rig.Sent(0, 9)[5], 255);
+    }
+    EXPECT_FALSE(rig.link.IsFirstRead()) << "the scope ends the first read";
     rig.state->FChannelScan = true;
     rig.link.SendCommand(cmdFactoryDefaults);
     EXPECT_EQ(rig.Sent(1, 9)[5], 255);
@@ -92,15 +94,14 @@ TEST_F(Commands, RegisterFramingSetsTheReplyState)
     ASSERT_TRUE(rig.link.SendCommand(cmdHandshake));
     EXPECT_EQ(rig.Sent(0, 10), (Bytes{0x70, 0x71, 0x04, 0x03, 0x2C, 0x24, 0x00, 0x01, 0xEA, 0xF7}));
     EXPECT_EQ(rig.device.writes[0][0], 10);
-    EXPECT_EQ(rig.link.FReplyState, 0);
-    rig.link.FRegisterOffset = 16;
+    EXPECT_EQ(rig.link.CurrentReplyState(), ReplyState::Handshake);
     rig.link.SendCommand(cmdDeviceInfo);
-    EXPECT_EQ(rig.Sent(1, 10), (Bytes{0x70, 0x71, 0x04, 0x03, 0x2C, 0x35, 0x00, 0x10, 0x7A, 0xFE}));
-    EXPECT_EQ(rig.link.FReplyState, 4);
+    EXPECT_EQ(rig.Sent(1, 8), (Bytes{0x70, 0x71, 0x04, 0x03, 0x2C, 0x25, 0x00, 0x10}));
+    EXPECT_EQ(rig.link.CurrentReplyState(), ReplyState::DeviceInfoRead);
     // Commands without a request of their own: ten zero bytes, state kept.
     rig.link.SendCommand(cmdAck);
     EXPECT_EQ(rig.Sent(2, 10), Bytes(10, 0));
-    EXPECT_EQ(rig.link.FReplyState, 4);
+    EXPECT_EQ(rig.link.CurrentReplyState(), ReplyState::DeviceInfoRead);
     modeIndex = 3;
     rig.link.SendCommand(cmdSetMode);
     EXPECT_EQ(rig.Sent(3, 10), (Bytes{0x70, 0x71, 0x04, 0x06, 0x2B, 0x03, 0x03, 0x00, 0x56, 0xB8}));
@@ -112,11 +113,11 @@ TEST_F(Commands, NothingIsSentOrAwaitedWhileNoDeviceIsListed)
     rig.device.Queue(ShortReply(0xD1, 1, 0x1D));
     EXPECT_FALSE(rig.link.SendCommand(cmdHandshake));
     EXPECT_FALSE(rig.link.SendRelayboxSelect(cmdBoxMode, 1));
-    EXPECT_EQ(rig.link.WaitAck(1), 2);
-    EXPECT_EQ(rig.link.WaitBlockAck(2, 150), 2);
-    EXPECT_EQ(rig.link.PollReply(1), 2);
-    EXPECT_EQ(rig.link.PollReplyTimeout(1, 50), 2);
-    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x17, 0x35, 0x38), 2);
+    EXPECT_EQ(rig.link.WaitAck(1), AckResult::NoReply);
+    EXPECT_EQ(rig.link.WaitBlockAck(2, 150), AckResult::NoReply);
+    EXPECT_EQ(rig.link.PollReply(1), AckResult::NoReply);
+    EXPECT_EQ(rig.link.PollReplyTimeout(1, 50), AckResult::NoReply);
+    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x17, 0x35, 0x38), AckResult::NoReply);
     EXPECT_TRUE(rig.device.writes.empty());
     EXPECT_TRUE(rig.device.readTimeouts.empty());
 }
@@ -163,12 +164,12 @@ TEST_F(Commands, ConnectedSendsGiveUpAfterTenTriesOr1500Ms)
 TEST_F(Commands, WaitAckResults)
 {
     rig.device.Queue(ShortReply(0xD1, 2, 0x1D));
-    EXPECT_EQ(rig.link.WaitAck(2), 0);
+    EXPECT_EQ(rig.link.WaitAck(2), AckResult::Expected);
     rig.device.Queue(ShortReply(0xD1, 3, 0x1D));
-    EXPECT_EQ(rig.link.WaitAck(2), 1);
+    EXPECT_EQ(rig.link.WaitAck(2), AckResult::OtherReply);
 
     const uint32_t start = Now();
-    EXPECT_EQ(rig.link.WaitAck(2), 2);
+    EXPECT_EQ(rig.link.WaitAck(2), AckResult::NoReply);
     EXPECT_EQ(rig.device.readTimeouts.size(), 12u);
     EXPECT_EQ(Now() - start, 1500u) << "ten reads of 150 ms";
 }
@@ -177,56 +178,47 @@ TEST_F(Commands, RegisterHandshakeReplySwitchesTheFraming)
 {
     const Bytes good{0x71, 0x00, 0x00, 0x03, 0x2C, 0x24, 0x02, 0x00, 0x01};
     rig.device.Queue(RegisterReply(15, 10, good));
-    EXPECT_EQ(rig.link.WaitAck(cmdHandshakeReply), 0);
+    EXPECT_EQ(rig.link.WaitAck(cmdHandshakeReply), AckResult::Expected);
     EXPECT_FALSE(rig.state->FLinkFraming);
 
     // Even a wrong one switches it.
     rig.state->FLinkFraming = true;
     rig.device.Queue(RegisterReply(15, 10, {0x71, 0x00, 0x00, 0x03, 0x2C, 0x25}));
-    EXPECT_EQ(rig.link.PollReply(cmdHandshakeReply), 1);
+    EXPECT_EQ(rig.link.PollReply(cmdHandshakeReply), AckResult::OtherReply);
     EXPECT_FALSE(rig.state->FLinkFraming);
 }
 
-TEST_F(Commands, RegisterAcknowledgeByReplyState)
+TEST_F(Commands, RegisterAcknowledgeFollowsTheLastRequest)
 {
+    // Which reply counts is decided by the request sent before the wait
+    // (the full table is in the frame tests).
     rig.state->FLinkFraming = false;
-    const auto ack = [&](int state, uint8_t function) {
-        rig.link.FReplyState = state;
+    const auto ackAfter = [&](uint8_t request, uint8_t function) {
+        EXPECT_TRUE(rig.link.SendCommand(request));
         rig.device.Queue(RegisterReply(15, 10, {0x71, 0x00, 0x00, function, 0x2B, 0x01}));
         return rig.link.WaitAck(cmdAck);
     };
-    EXPECT_EQ(ack(1, 0x06), 0);
-    EXPECT_EQ(ack(8, 0x06), 0);
-    EXPECT_EQ(ack(1, 0x10), 1);
-    EXPECT_EQ(ack(9, 0x41), 0);
-    EXPECT_EQ(ack(11, 0x10), 0);
-    EXPECT_EQ(ack(11, 0x06), 1);
+    EXPECT_EQ(ackAfter(cmdFactoryDefaults, 0x06), AckResult::Expected);
+    EXPECT_EQ(ackAfter(cmdFactoryDefaults, 0x10), AckResult::OtherReply);
     const uint32_t start = Now();
-    EXPECT_EQ(ack(5, 0x06), 2);
+    EXPECT_EQ(ackAfter(cmdReadSettings, 0x06), AckResult::NoReply);
     EXPECT_EQ(Now() - start, 150u) << "the rest of the read's 150 ms";
     // A register reply to another code: no result.
     rig.device.Queue(RegisterReply(15, 10, {0x71, 0x00, 0x00, 0x06}));
-    EXPECT_EQ(rig.link.WaitAck(cmdSetMode), 2);
+    EXPECT_EQ(rig.link.WaitAck(cmdSetMode), AckResult::NoReply);
 }
 
 TEST_F(Commands, BlockAcknowledges)
 {
     rig.device.Queue(ShortReply(0xD1, 2, 0x1D));
-    EXPECT_EQ(rig.link.WaitBlockAck(2, 300), 0);
+    EXPECT_EQ(rig.link.WaitBlockAck(2, 300), AckResult::Expected);
     EXPECT_EQ(rig.device.readTimeouts.back(), 300);
 
-    const auto trailer = [&](uint8_t status) {
-        rig.link.FReplyState = 10;
-        rig.device.Queue(RegisterReply(17, 12, {0x71, 0x00, 0x00, 0x41, 0x00, 0x01, 0x04, 0x00, 0x00, status}));
-        return rig.link.WaitBlockAck(2, 150);
-    };
-    EXPECT_EQ(trailer(10), 0);
-    EXPECT_EQ(trailer(11), 3);
-    EXPECT_EQ(trailer(14), 3);
-    EXPECT_EQ(trailer(12), 1);
-    rig.link.FReplyState = 6;
+    // After a handshake request no register reply acknowledges a block.
+    rig.state->FLinkFraming = false;
+    ASSERT_TRUE(rig.link.SendCommand(cmdHandshake));
     rig.device.Queue(RegisterReply(15, 10, {0x71, 0x00, 0x00, 0x17, 0x35, 0x38}));
-    EXPECT_EQ(rig.link.WaitBlockAck(2, 150), 0);
+    EXPECT_EQ(rig.link.WaitBlockAck(2, 150), AckResult::OtherReply);
 }
 
 TEST_F(Commands, PollReplyTakesChannelPresence)
@@ -239,36 +231,36 @@ TEST_F(Commands, PollReplyTakesChannelPresence)
     presence[6] = 1; // channel 2
     presence[23] = 0x2D;
     rig.device.Queue(Report(4, presence));
-    EXPECT_EQ(rig.link.PollReply(cmdAck), 0);
-    EXPECT_EQ(rig.link.FChannelPresent, (std::array<bool, 8>{false, true, false, false, false, false, false, false}));
+    EXPECT_EQ(rig.link.PollReply(cmdAck), AckResult::Expected);
+    EXPECT_EQ(rig.link.ChannelPresent(), (std::array<bool, 8>{false, true, false, false, false, false, false, false}));
     EXPECT_EQ(rig.device.readTimeouts.back(), 15);
 
     // The short acknowledge of the presence request leaves it as it was.
     rig.device.Queue(ShortReply(0xD2, cmdChannelPresence, 0x2D));
-    EXPECT_EQ(rig.link.PollReply(cmdChannelPresence), 0);
-    EXPECT_TRUE(rig.link.FChannelPresent[1]);
+    EXPECT_EQ(rig.link.PollReply(cmdChannelPresence), AckResult::Expected);
+    EXPECT_TRUE(rig.link.ChannelPresent()[1]);
 
     rig.device.Queue(ShortReply(0xD2, cmdNak, 0x2D));
-    EXPECT_EQ(rig.link.PollReply(cmdChannelPresence), 1);
-    EXPECT_EQ(rig.link.PollReply(cmdChannelPresence), 2);
+    EXPECT_EQ(rig.link.PollReply(cmdChannelPresence), AckResult::OtherReply);
+    EXPECT_EQ(rig.link.PollReply(cmdChannelPresence), AckResult::NoReply);
 }
 
 TEST_F(Commands, PollReplyRefusesRegisterRepliesForTheLcdBox)
 {
     selected = DeviceType::LcdProgramBox;
     rig.device.Queue(RegisterReply(15, 10, {0x71, 0x00, 0x00, 0x03, 0x2C, 0x24}));
-    EXPECT_EQ(rig.link.PollReply(cmdHandshakeReply), 1);
+    EXPECT_EQ(rig.link.PollReply(cmdHandshakeReply), AckResult::OtherReply);
     EXPECT_TRUE(rig.state->FLinkFraming);
 }
 
 TEST_F(Commands, PollReplyTimeoutCountsNoRegisterReply)
 {
     rig.device.Queue(RegisterReply(15, 10, {0x71, 0x00, 0x00, 0x03, 0x2C, 0x24}));
-    EXPECT_EQ(rig.link.PollReplyTimeout(cmdHandshakeReply, 40), 1);
+    EXPECT_EQ(rig.link.PollReplyTimeout(cmdHandshakeReply, 40), AckResult::OtherReply);
     EXPECT_TRUE(rig.state->FLinkFraming);
     EXPECT_EQ(rig.device.readTimeouts.back(), 40);
     rig.device.Queue(ShortReply(0xD1, 1, 0x1D));
-    EXPECT_EQ(rig.link.PollReplyTimeout(cmdHandshakeReply, 40), 0);
+    EXPECT_EQ(rig.link.PollReplyTimeout(cmdHandshakeReply, 40), AckResult::Expected);
 }
 
 TEST_F(Commands, RegisterWriteAckComparesTheAddress)
@@ -277,14 +269,14 @@ TEST_F(Commands, RegisterWriteAckComparesTheAddress)
         rig.device.Queue(RegisterReply(15, 10, {0x71, 0x00, 0x00, 0x10, hi, lo}));
     };
     reply(0x35, 0x38);
-    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x17, 0x35, 0x38), 0);
+    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x17, 0x35, 0x38), AckResult::Expected);
     EXPECT_FALSE(rig.state->FLinkFraming);
     reply(0x35, 0x48);
-    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x17, 0x35, 0x38), 1);
+    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x17, 0x35, 0x38), AckResult::OtherReply);
     reply(0x35, 0x38);
-    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x06, 0x35, 0x38), 1);
+    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x06, 0x35, 0x38), AckResult::OtherReply);
     rig.device.Queue(ShortReply(0xD1, 2, 0x1D));
-    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x17, 0x35, 0x38), 1);
+    EXPECT_EQ(rig.link.WaitRegisterWriteAck(0x17, 0x35, 0x38), AckResult::OtherReply);
 }
 
 } // namespace
@@ -299,7 +291,7 @@ TEST(Conversation, HandlersInsideAWaitSeeTheConversation)
     std::vector<bool> seen;
     rig.clock.ScheduleAt(0, [&] { seen.push_back(rig.link.InConversation()); });
     EXPECT_FALSE(rig.link.InConversation());
-    rig.link.WaitAck(cmdAck);
+    EXPECT_EQ(rig.link.WaitAck(cmdAck), AckResult::NoReply);
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(seen.front());
     EXPECT_FALSE(rig.link.InConversation());

@@ -1,4 +1,5 @@
 #include "link/link_frames.h"
+#include "link_printers.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -43,21 +44,21 @@ TEST(LinkFrames, RegisterRequestsOfTheCommandSet)
         int32_t offset;
         int mode;
         Bytes frame;
-        int32_t state;
+        ReplyState state;
     };
     const Case cases[] = {
-        {cmdHandshake, 0, 0, {0x70, 0x71, 0x04, 0x03, 0x2C, 0x24, 0x00, 0x01, 0xEA, 0xF7}, 0},
-        {cmdDeviceInfo, 16, 0, {0x70, 0x71, 0x04, 0x03, 0x2C, 0x35, 0x00, 0x10, 0x7A, 0xFE}, 4},
-        {cmdReadSettings, 16, 0, {0x70, 0x71, 0x04, 0x03, 0x31, 0x48, 0x00, 0x10, 0xEC, 0x8A}, 5},
-        {cmdRelease, 0, 0, {0x70, 0x71, 0x04, 0x06, 0x2B, 0x02, 0x55, 0x00, 0x38, 0xD8}, 2},
-        {cmdFactoryDefaults, 0, 0, {0x70, 0x71, 0x04, 0x06, 0x2B, 0x01, 0x55, 0x00, 0xC8, 0xD8}, 1},
-        {cmdSetMode, 0, 3, {0x70, 0x71, 0x04, 0x06, 0x2B, 0x03, 0x03, 0x00, 0x56, 0xB8}, 3},
+        {cmdHandshake, 0, 0, {0x70, 0x71, 0x04, 0x03, 0x2C, 0x24, 0x00, 0x01, 0xEA, 0xF7}, ReplyState::Handshake},
+        {cmdDeviceInfo, 16, 0, {0x70, 0x71, 0x04, 0x03, 0x2C, 0x35, 0x00, 0x10, 0x7A, 0xFE}, ReplyState::DeviceInfoRead},
+        {cmdReadSettings, 16, 0, {0x70, 0x71, 0x04, 0x03, 0x31, 0x48, 0x00, 0x10, 0xEC, 0x8A}, ReplyState::SettingsRead},
+        {cmdRelease, 0, 0, {0x70, 0x71, 0x04, 0x06, 0x2B, 0x02, 0x55, 0x00, 0x38, 0xD8}, ReplyState::Release},
+        {cmdFactoryDefaults, 0, 0, {0x70, 0x71, 0x04, 0x06, 0x2B, 0x01, 0x55, 0x00, 0xC8, 0xD8}, ReplyState::FactoryDefaults},
+        {cmdSetMode, 0, 3, {0x70, 0x71, 0x04, 0x06, 0x2B, 0x03, 0x03, 0x00, 0x56, 0xB8}, ReplyState::SetMode},
     };
     for (const Case& c : cases) {
         const auto request = RegisterRequestFor(c.code, c.offset, c.mode);
         ASSERT_TRUE(request) << int(c.code);
         EXPECT_EQ(RegisterFrame(request->function, request->address, request->data), c.frame) << int(c.code);
-        EXPECT_EQ(request->replyState, c.state);
+        EXPECT_EQ(request->replyState, c.state) << int(c.code);
     }
     for (uint8_t code : {cmdAck, cmdNak, cmdRecorderStream, cmdChannelPresence, cmdWriteSettings})
         EXPECT_FALSE(RegisterRequestFor(code, 0, 0)) << int(code);
@@ -123,6 +124,53 @@ TEST(LinkFrames, RecognisesBlocksOnlyWhenWholeAndChecked)
     EXPECT_FALSE(ParseLinkBlock(Received(tooLong), 0xD1, 9, 0x1D));
     // A block cut short by its report: n says 16 but only 20 bytes arrived.
     EXPECT_FALSE(ParseLinkBlock(Received(Bytes(good.begin(), good.begin() + 20)), 0xD1, 9, 0x1D));
+}
+
+TEST(LinkFrames, RegisterAcknowledgeByReplyState)
+{
+    // A register reply with function byte 3 and status byte 9.
+    const auto reply = [](uint8_t function, uint8_t status) {
+        Bytes bytes{0x71, 0x00, 0x00, function, 0x2B, 0x01, 0x04, 0x00, 0x00, status, 0x00, 0x00};
+        return Received(bytes);
+    };
+    using R = ReplyState;
+    using A = AckResult;
+    struct Case {
+        R state;
+        uint8_t function, status;
+        A ack;      // what WaitAck makes of it
+        A blockAck; // what WaitBlockAck makes of it
+    };
+    const Case cases[] = {
+        {R::FactoryDefaults, 0x06, 0, A::Expected, A::OtherReply},
+        {R::FactoryDefaults, 0x10, 0, A::OtherReply, A::OtherReply},
+        {R::FirmwareStart, 0x06, 0, A::Expected, A::OtherReply},
+        {R::FirmwareStart, 0x41, 0, A::OtherReply, A::OtherReply},
+        {R::FirmwareChunkHeader, 0x41, 0, A::Expected, A::OtherReply},
+        {R::FirmwareChunkHeader, 0x06, 0, A::OtherReply, A::OtherReply},
+        {R::FirmwareFinal, 0x10, 0, A::Expected, A::OtherReply},
+        {R::FirmwareFinal, 0x06, 0, A::OtherReply, A::OtherReply},
+        {R::SettingsChunk, 0x17, 0, A::NoReply, A::Expected},
+        {R::SettingsChunk, 0x06, 0, A::NoReply, A::OtherReply},
+        {R::FirmwareChunkTrailer, 0x41, 10, A::NoReply, A::Expected},
+        {R::FirmwareChunkTrailer, 0x41, 11, A::NoReply, A::RestartRequested},
+        {R::FirmwareChunkTrailer, 0x41, 14, A::NoReply, A::RestartRequested},
+        {R::FirmwareChunkTrailer, 0x41, 12, A::NoReply, A::OtherReply},
+        {R::FirmwareChunkTrailer, 0x17, 10, A::NoReply, A::OtherReply},
+        {R::Handshake, 0x03, 0, A::NoReply, A::OtherReply},
+        {R::Release, 0x06, 0, A::NoReply, A::OtherReply},
+        {R::SetMode, 0x06, 0, A::NoReply, A::OtherReply},
+        {R::DeviceInfoRead, 0x03, 0, A::NoReply, A::OtherReply},
+        {R::SettingsRead, 0x03, 0, A::NoReply, A::OtherReply},
+        {R::FirmwareSlices, 0x42, 0, A::NoReply, A::OtherReply},
+    };
+    for (const Case& c : cases) {
+        const ReceivedFrame frame = reply(c.function, c.status);
+        const auto what = testing::Message() << "state " << static_cast<int>(c.state) << " function " << int(c.function)
+                                             << " status " << int(c.status);
+        EXPECT_EQ(RegisterAckFor(c.state, frame), c.ack) << what;
+        EXPECT_EQ(RegisterBlockAckFor(c.state, frame), c.blockAck) << what;
+    }
 }
 
 TEST(LinkFrames, PresenceAndReadReplies)

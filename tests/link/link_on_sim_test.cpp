@@ -66,20 +66,21 @@ TEST_F(LinkOnSim, LinkIdentifyReadWriteAndReadBack)
 {
     auto& esc = Connect(Framing::Link, Series());
     ASSERT_TRUE(link.SendCommand(cmdHandshake));
-    EXPECT_EQ(link.PollReply(cmdHandshakeReply), 0);
+    EXPECT_EQ(link.PollReply(cmdHandshakeReply), AckResult::Expected);
 
     ASSERT_TRUE(link.ReadBlockStream(cmdDeviceInfo, Buffer(), false));
     EXPECT_EQ(Buffered(0, 80), esc.Identity().InfoBytes());
     TakeInfo();
     EXPECT_EQ(state->FController, "Quorvane_V4");
 
-    link.FFirstRead = true; // mode 255: the active mode
     esc.SetActiveMode(1);
-    ASSERT_TRUE(link.ReadBlockStream(cmdReadSettings, Buffer(), false));
+    {
+        const DeviceLink::FirstReadScope firstRead(link); // mode 255: the active mode
+        ASSERT_TRUE(link.ReadBlockStream(cmdReadSettings, Buffer(), false));
+    }
     const auto size = static_cast<std::size_t>(esc.Layout().imageSize);
     EXPECT_EQ(Buffered(0, size), esc.StoredMode(1));
     EXPECT_EQ(esc.LastReadMode(), 1);
-    link.FFirstRead = false;
 
     // The written part as the program's layout has it.
     const auto offset = static_cast<std::size_t>(state->FSettingsOffset);
@@ -102,7 +103,7 @@ TEST_F(LinkOnSim, RegisterIdentifyReadWriteAndReadBack)
 {
     auto& esc = Connect(Framing::Register, Airplane());
     ASSERT_TRUE(link.SendCommand(cmdHandshake));
-    EXPECT_EQ(link.WaitAck(cmdHandshakeReply), 0);
+    EXPECT_EQ(link.WaitAck(cmdHandshakeReply), AckResult::Expected);
 
     ASSERT_TRUE(link.ReadBlockStream(cmdDeviceInfo, Buffer(), false));
     Bytes info = esc.Identity().InfoBytes();
@@ -114,13 +115,13 @@ TEST_F(LinkOnSim, RegisterIdentifyReadWriteAndReadBack)
 
     ASSERT_TRUE(link.ReadBlockStream(cmdReadSettings, Buffer(), false));
     EXPECT_EQ(Buffered(0, 4096), Bytes(esc.StoredMode(0).begin(), esc.StoredMode(0).begin() + 4096));
-    EXPECT_EQ(link.FRegisterOffset, 2048);
+    EXPECT_EQ(link.RegisterOffset(), 2048);
 
     for (std::size_t i = 2049; i < 2048 + 688; ++i)
         (*buffer)[i] = static_cast<uint8_t>(i * 5);
     const Bytes written = Buffered(2048, 688);
     ASSERT_TRUE(link.WriteRegisterBlocks(std::span<const uint8_t>(*buffer).subspan(2048, 688), 300));
-    EXPECT_EQ(link.FRegisterOffset, 344);
+    EXPECT_EQ(link.RegisterOffset(), 344);
     EXPECT_EQ(Bytes(esc.StoredMode(0).begin() + 2048, esc.StoredMode(0).begin() + 2048 + 688), written);
     EXPECT_TRUE(backend.Clean()) << backend.Problems();
 }
@@ -190,7 +191,7 @@ TEST_F(LinkOnSim, ADeviceRemovedMidStreamIsDroppedAndRediscoveryQueued)
     esc.FailRead(13, true);
     EXPECT_FALSE(link.ReadBlockStream(cmdReadSettings, Buffer(), false));
     EXPECT_EQ(lost, 1);
-    EXPECT_EQ(link.FHidDevice, nullptr);
+    EXPECT_FALSE(link.HasOpenDevice());
     EXPECT_EQ(backend.ReinitCount(), 1);
     EXPECT_EQ(backend.OpenPorts(), 0);
     EXPECT_TRUE(state->FController.empty());

@@ -196,6 +196,7 @@ private:
 
 #include "core/app_state.h"
 #include "link/device_link.h"
+#include "link_printers.h"
 
 namespace linktest {
 

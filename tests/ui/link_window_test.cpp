@@ -60,15 +60,15 @@ TEST_F(LinkWindowTest, OneDeviceOpensWithoutThePickerTwoShowIt)
     w.Discovery().HidCtlDeviceArrival();
     EXPECT_TRUE(dialogs->modal.empty());
     EXPECT_EQ(DeviceLines(), 1);
-    EXPECT_EQ(w.Link().FDevicePath, "/dev/hidraw3");
-    EXPECT_NE(w.Link().FHidDevice, nullptr);
+    EXPECT_EQ(w.Link().DevicePath(), "/dev/hidraw3");
+    EXPECT_TRUE(w.Link().HasOpenDevice());
 
     AddEsc("/dev/hidraw7");
     dialogs->modalResult = 2; // double-click on the second line
     w.Discovery().HidCtlDeviceArrival();
     ASSERT_EQ(dialogs->modal.size(), 1u);
     EXPECT_EQ(DeviceLines(), 2);
-    EXPECT_EQ(w.Link().FDevicePath, "/dev/hidraw7");
+    EXPECT_EQ(w.Link().DevicePath(), "/dev/hidraw7");
 }
 
 TEST_F(LinkWindowTest, ForeignIdsAreNeverListed)
@@ -81,7 +81,7 @@ TEST_F(LinkWindowTest, ForeignIdsAreNeverListed)
     TfrmInterface& w = MakeWindow();
     w.Discovery().HidCtlDeviceArrival();
     EXPECT_EQ(DeviceLines(), 0);
-    EXPECT_EQ(w.Link().FHidDevice, nullptr);
+    EXPECT_FALSE(w.Link().HasOpenDevice());
 }
 
 TEST_F(LinkWindowTest, ArrivalGivesTheAddressPairOfTheDeviceType)
@@ -256,11 +256,11 @@ TEST_F(LinkWindowTest, ADeviceLostInAReadIsResetOutsideTheRead)
     esc.FailRead(1, true);
     w.Supervisor().PollConnection(); // the throwing read only marks the device lost
     EXPECT_TRUE(w.State().FController.empty());
-    EXPECT_EQ(w.Link().FHidDevice, nullptr);
+    EXPECT_FALSE(w.Link().HasOpenDevice());
     EXPECT_EQ(DeviceLines(), 1); // rediscovery has not run inside the read
     QCoreApplication::processEvents(); // the queued reset and rediscovery
     EXPECT_EQ(DeviceLines(), 1);
-    EXPECT_NE(w.Link().FHidDevice, nullptr) << backend->GetTranscript().Text() << backend->OpenCount();
+    EXPECT_TRUE(w.Link().HasOpenDevice()) << backend->GetTranscript().Text() << backend->OpenCount();
     EXPECT_TRUE(w.centralWidget()->isEnabled());
 }
 

@@ -75,13 +75,8 @@ void TfrmInterface::ResetConnectionState()
     FTimer1->stop();
     if (auto* memo = Control<QPlainTextEdit>(Names::eMessage))
         memo->clear();
-    FState->ClearIdentity();
+    FState->MarkDeviceLost();
     FState->FPolling = false;
-    // A running upgrade keeps its connection through the device's restarts.
-    if (!FState->FUpgrading) {
-        FState->FConnected = false;
-        FState->FBusy = false;
-    }
     StopLamps();
     for (const char* name : {Names::btnUpdate, Names::btnDefault, Names::btnUpgrade})
         if (auto* button = Control<QPushButton>(name))

@@ -76,7 +76,7 @@ void ConnectionSupervisor::PollConnection()
             const bool sent = link.SendCommand(cmdHandshake);
             ++i;
             if (sent) {
-                if (link.PollReply(cmdHandshakeReply) == 0) {
+                if (link.PollReply(cmdHandshakeReply) == AckResult::Expected) {
                     answered = true;
                     break;
                 }
@@ -117,8 +117,9 @@ bool ConnectionSupervisor::IdentifyDevice()
     if (IsRelayBox(type)) {
         const uint8_t boxMode = type == DeviceType::RelayBox1 ? 1 : type == DeviceType::RelayBox5 ? 3 : 2;
         qCInfo(lcLink) << "interface box mode" << boxMode;
+        // The box's answer changes nothing: the information read decides.
         if (link.SendRelayboxSelect(cmdBoxMode, boxMode))
-            link.PollReply(cmdBoxMode);
+            (void)link.PollReply(cmdBoxMode);
     }
 
     FWindow.Delay(kBoxModeSettleMs);
@@ -139,7 +140,7 @@ bool ConnectionSupervisor::IdentifyDevice()
         item->setEnabled(false);
     FWindow.Circle1().SetColorText(QString::fromLatin1(Lamp::kGreen));
     s.FDeviceBuffer.fill(0);
-    link.FFirstRead = true;
+    const DeviceLink::FirstReadScope firstRead(link);
 
     if (IsSettingsDevice(type == DeviceType::SpeedController, s.FController, s.FHardware)) {
         s.FReadFailCount = std::min(s.FReadFailCount + 1, kReadFailMessageAt + 1);
@@ -150,7 +151,6 @@ bool ConnectionSupervisor::IdentifyDevice()
                 s.FSettingsValid = false;
                 EnableParameterControls(FWindow.Root(), s.FModel, false);
                 FWindow.CloseProgress();
-                link.FFirstRead = false;
                 return false;
             }
             s.FReadFailCount = 0;
@@ -175,7 +175,6 @@ bool ConnectionSupervisor::IdentifyDevice()
     if (type == DeviceType::RelayBox5)
         timer.stop();
     FWindow.SetWindowEnabled(true);
-    link.FFirstRead = false;
     return true;
 }
 

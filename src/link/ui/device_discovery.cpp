@@ -67,9 +67,7 @@ void DeviceDiscovery::HidCtlDeviceArrival()
     FWindow.Control<QListWidget>(Names::DevListBox)->clear();
     HidCtlEnumerate();
     OpenSelectedDevice();
-    const AddressPair pair = AddressPairFor(FWindow.SelectedDeviceType());
-    FWindow.State().FFrameHead = pair.head;
-    FWindow.State().FFrameTail = pair.tail;
+    FWindow.State().SetAddress(AddressPairFor(FWindow.SelectedDeviceType()));
 }
 
 void DeviceDiscovery::HidCtlDeviceRemove()
@@ -86,12 +84,12 @@ void DeviceDiscovery::HidCtlDeviceRemove()
 bool DeviceDiscovery::HidCtlEnumerate()
 {
     DeviceLink& link = FWindow.Link();
-    if (link.FHidDevice) {
+    if (link.HasOpenDevice()) {
         // Both callers have emptied the device list, so these sends refuse
         // and the open device is always closed and listed afresh.
         bool answered = false;
         for (int attempt = 0; attempt < kEnumerateAttempts; ++attempt)
-            answered = link.SendCommand(cmdHandshake) && link.PollReply(cmdHandshakeReply) == 0;
+            answered = link.SendCommand(cmdHandshake) && link.PollReply(cmdHandshakeReply) == AckResult::Expected;
         if (answered)
             return true;
         link.ReinitLibrary();
@@ -133,8 +131,7 @@ void DeviceDiscovery::HidConnect()
     }
     if (FWindow.State().FUpgrading)
         return;
-    link.ReinitLibrary();
-    link.FDevicePath.clear();
+    link.DropDevice();
     ShowWithoutDevice();
     FWindow.SetWindowEnabled(true);
 }
@@ -164,10 +161,7 @@ void DeviceDiscovery::ShowWithoutDevice()
     FWindow.Pages().BuildParameterPages();
     if (s.FChannelScan)
         FWindow.Box().btnScanClick();
-    if (s.FFrameHead == 0xD3) {
-        s.FFrameHead = kInterfaceBoxPair.head;
-        s.FFrameTail = kInterfaceBoxPair.tail;
-    }
+    s.FallBackToInterfaceBox();
     const DeviceType type = FWindow.SelectedDeviceType();
     if (type == DeviceType::RelayBox2 || type == DeviceType::RelayBox3 || type == DeviceType::RelayBox4)
         for (int channel = 1; channel <= 8; ++channel)

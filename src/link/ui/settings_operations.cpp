@@ -70,7 +70,7 @@ QString SettingsOperations::ReadSettings()
             result = QStringLiteral("Connect Fail.");
             break;
         }
-        if (link.WaitAck(cmdHandshakeReply) != 0) {
+        if (link.WaitAck(cmdHandshakeReply) != AckResult::Expected) {
             result = QStringLiteral("Return Fail.");
             ++failures;
             FWindow.Delay(kRetryPauseMs);
@@ -104,7 +104,7 @@ QString SettingsOperations::WriteSettings()
             result = QStringLiteral("Connect Fail");
             break;
         }
-        if (link.WaitAck(cmdHandshakeReply) != 0) {
+        if (link.WaitAck(cmdHandshakeReply) != AckResult::Expected) {
             result = QStringLiteral("Return Fail");
             FWindow.Delay(kRetryPauseMs);
             continue;
@@ -174,7 +174,7 @@ QString SettingsOperations::FactoryReset()
             return QStringLiteral("USB Error");
         if (!link.SendCommand(cmdHandshake))
             return QStringLiteral("Connect Fail.");
-        if (link.WaitAck(cmdHandshakeReply) != 0) {
+        if (link.WaitAck(cmdHandshakeReply) != AckResult::Expected) {
             result = QStringLiteral("Return Fail.");
             continue;
         }
@@ -184,10 +184,10 @@ QString SettingsOperations::FactoryReset()
                 s.FConnected = false;
                 return result;
             }
-            link.WaitAck(cmdAck); // drains an acknowledge still pending
+            link.DrainReply(cmdAck); // an acknowledge still pending
             if (!link.SendCommand(cmdFactoryDefaults))
                 return QStringLiteral("SendCommand Fail.");
-            if (link.WaitAck(cmdAck) != 0) {
+            if (link.WaitAck(cmdAck) != AckResult::Expected) {
                 result = QStringLiteral("Return Fail.");
                 continue;
             }
