@@ -235,6 +235,8 @@ void BuildPageControls(QWidget* page, int L, const PageBuildContext& ctx, bool& 
         else
             MakeItemControls(parent, row.item, row, ctx, forwarder);
     }
+    if (!plan.conversionError.empty())
+        throw ConversionError(plan.conversionError);
 }
 
 void RunLinkPass(const QWidget* root, const VERSION& model, PageEvents* events)

@@ -47,7 +47,10 @@ struct PageBuildContext {
 };
 
 // Creates the rows, group boxes and controls of page L on `page`.
-// `modeRowMade` carries across the pages of one build.
+// `modeRowMade` carries across the pages of one build. A group-list entry
+// that is neither "-" nor a whole number throws ConversionError ("'x' is not
+// a valid integer value") once the controls of the entries before it are
+// made; the caller's build ends there and the error reaches the error box.
 void BuildPageControls(QWidget* page, int L, const PageBuildContext& context, bool& modeRowMade);
 
 // Runs itemChange once on every enabled list whose item has link rules, so
