@@ -97,6 +97,8 @@ bool ShowItem(const QWidget* root, const ItemValues& item, QStringList& paramete
             // changed; the handler run by SetValue may have rebuilt the page.
             if (bar && item.reported && std::abs(bar->Value() - *item.track) > 1e-9)
                 shown = false;
+            // SetValue reports no change when the bar held the value already.
+            ShowTrackValue(root, item.item);
         }
     }
     return shown;
