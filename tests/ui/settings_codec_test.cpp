@@ -216,7 +216,7 @@ TEST(SettingsCodec, TooManyItemsStillShowsEveryValue)
     p.state->FModel.max = 10;
     p.Build();
     FillImage(p, 4);
-    p.At(p.state->FModeCountOffset + 1) = 12;
+    p.At(p.state->FModeCountOffset + 1) = 15; // each of the 15 items, more than the 10 the model allows
     const DecodeOutcome outcome = p.Decode();
     EXPECT_TRUE(outcome.pleaseUpgrade);
     EXPECT_EQ(p.Find<ListCombo>("cbItem11")->currentIndex(), 2);
