@@ -33,6 +33,15 @@ void Put(std::span<uint8_t> image, long k, int value)
         image[static_cast<std::size_t>(k)] = static_cast<uint8_t>(value & 0xFF);
 }
 
+// The stored-mode name whose 15 bytes start at `at`.
+QString ModeNameAt(const Image& image, long at)
+{
+    std::array<uint8_t, kModeNameLength> name{};
+    for (int k = 0; k < kModeNameLength; ++k)
+        name[static_cast<std::size_t>(k)] = static_cast<uint8_t>(image.Byte(at + k));
+    return DecodeModeName(name.data());
+}
+
 int ItemLimit(const VERSION& model) { return std::clamp(model.itemcount, 0, static_cast<int>(model.items.size())); }
 
 // The map only stores the value of items 0..6 (0..7 for the V2
@@ -101,10 +110,7 @@ DecodedSettings DecodeSettings(CodecFamily kind, const VERSION& model, const Set
         StoredModeValues mode;
         mode.count = image.Byte(CO) + 1;
         mode.index = image.Byte(SO);
-        std::array<uint8_t, kModeNameLength + 1> name{};
-        for (int k = 0; k < kModeNameLength; ++k)
-            name[static_cast<std::size_t>(k)] = static_cast<uint8_t>(image.Byte(SO + 1 + k));
-        mode.name = DecodeModeName(name.data());
+        mode.name = ModeNameAt(image, SO + 1);
         out.storedMode = mode;
     }
 
@@ -190,7 +196,10 @@ void EncodeStoredMode(bool trimBlanks, const SettingsLayout& layout, const PageR
 {
     if (readings.modeIndex)
         Put(image, layout.FSettingsOffset, *readings.modeIndex);
-    if (readings.modeName) {
+    // A name as the image holds it is left alone: written again it would
+    // lose its zero padding, its blanks (car and series) or bytes that are
+    // no UTF-8, though nobody changed it.
+    if (readings.modeName && *readings.modeName != ModeNameAt(Image(image), layout.FSettingsOffset + 1)) {
         const auto name = EncodeModeName(*readings.modeName, trimBlanks);
         for (int k = 0; k < kModeNameLength; ++k)
             Put(image, layout.FSettingsOffset + 1 + k, name[static_cast<std::size_t>(k)]);
