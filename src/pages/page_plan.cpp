@@ -7,25 +7,25 @@
 
 namespace {
 
-// An entry that names an item of this model; a malformed entry (no whole
-// number) is passed over like an index out of range, so a typing error in
-// one model section cannot take the other pages down.
-std::optional<int> GroupEntryItem(const QString& entry, int itemcount)
+// An entry other than "-" is a decimal item number; leading and trailing
+// blanks are allowed.
+std::optional<int> GroupEntryNumber(const QString& entry)
 {
     bool ok = false;
     const int n = entry.trimmed().toInt(&ok);
-    if (!ok || n < 0 || n >= itemcount)
-        return std::nullopt;
-    return n;
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 } // namespace
 
+// Enabling and the link pass walk the lists of pages already built; an
+// entry that names no item of this model is passed over there.
 std::vector<int> GroupItems(const QString& group, int itemcount)
 {
     std::vector<int> items;
     for (const QString& entry : SplitText(QStringLiteral(","), group, 0)) {
-        if (const auto n = GroupEntryItem(entry, itemcount))
+        const auto n = GroupEntryNumber(entry);
+        if (n && *n >= 0 && *n < itemcount)
             items.push_back(*n);
     }
     return items;
@@ -71,10 +71,16 @@ PagePlan PlanPage(const VERSION& model, int page, bool& modeRowMade)
             rowCounter = 0;
             continue;
         }
-        const auto item = GroupEntryItem(entry, model.itemcount);
-        if (!item)
+        const auto number = GroupEntryNumber(entry);
+        if (!number) {
+            // A typing error in the model section: the build stops here with
+            // what it has made so far, and the error is shown.
+            plan.conversionError = QStringLiteral("'%1' is not a valid integer value").arg(entry).toStdString();
+            break;
+        }
+        if (*number < 0 || *number >= model.itemcount)
             continue;
-        const int n = *item;
+        const int n = *number;
 
         int* height = box >= 0 ? &plan.boxes[static_cast<std::size_t>(box)].height : nullptr;
         const int x0 = box >= 0 ? kBoxRowX : kPageRowX;

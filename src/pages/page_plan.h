@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 // Where every row of a parameter page goes, worked out from the model alone so
@@ -40,14 +41,18 @@ struct PlannedRow {
 struct PagePlan {
     std::vector<PlannedBox> boxes;
     std::vector<PlannedRow> rows; // in creation order; mode-7 items take no row
+    // Set when an entry is neither "-" nor a whole number: the plan ends
+    // before it, and building what it holds ends with this conversion error.
+    std::string conversionError;
 };
 
-// The accepted item indexes of a group list, in order: "-" and entries that
-// are no index of this model are passed over.
+// The accepted item indexes of a group list, in order: "-", entries that
+// are no index of this model and entries that are no number are passed over.
 std::vector<int> GroupItems(const QString& group, int itemcount);
 
 // Plans page `page`; `modeRowMade` carries across the pages of one build so
-// the stored-mode row appears once.
+// the stored-mode row appears once. An entry that is no number ends the plan
+// (see PagePlan::conversionError).
 PagePlan PlanPage(const VERSION& model, int page, bool& modeRowMade);
 
 bool IsListMode(int mode);  // 0, 11, 13 and above: a plain list

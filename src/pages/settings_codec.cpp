@@ -33,12 +33,32 @@ void Put(std::span<uint8_t> image, long k, int value)
         image[static_cast<std::size_t>(k)] = static_cast<uint8_t>(value & 0xFF);
 }
 
+// The stored-mode name whose 15 bytes start at `at`.
+QString ModeNameAt(const Image& image, long at)
+{
+    std::array<uint8_t, kModeNameLength> name{};
+    for (int k = 0; k < kModeNameLength; ++k)
+        name[static_cast<std::size_t>(k)] = static_cast<uint8_t>(image.Byte(at + k));
+    return DecodeModeName(name.data());
+}
+
 int ItemLimit(const VERSION& model) { return std::clamp(model.itemcount, 0, static_cast<int>(model.items.size())); }
 
 // The map only stores the value of items 0..6 (0..7 for the V2
 // controllers); a further list was never read from the device, so writing
 // it would send a value the device did not give.
 int AirplaneItemCount(bool v2) { return static_cast<int>(AirplaneBytes(v2).size()); }
+
+// The items the device reports, as its image says (CO + 1), and at most
+// the model's. The map gives the value bytes of further items to other
+// things: in car and series images items 32-39 lie on the first bytes of the
+// first curve table (and in the series layout on the stored-mode and item
+// counts), in generic images items from 16 on lie on the own-value words.
+// Encoding reads the count before it writes anything.
+int ReportedItems(const VERSION& model, const SettingsLayout& layout, std::span<const uint8_t> bytes)
+{
+    return std::min(ItemLimit(model), Image(bytes).Byte(layout.FModeCountOffset + 1));
+}
 
 std::map<int, TablePlace> TablesByItem(const VERSION& model)
 {
@@ -90,10 +110,7 @@ DecodedSettings DecodeSettings(CodecFamily kind, const VERSION& model, const Set
         StoredModeValues mode;
         mode.count = image.Byte(CO) + 1;
         mode.index = image.Byte(SO);
-        std::array<uint8_t, kModeNameLength + 1> name{};
-        for (int k = 0; k < kModeNameLength; ++k)
-            name[static_cast<std::size_t>(k)] = static_cast<uint8_t>(image.Byte(SO + 1 + k));
-        mode.name = DecodeModeName(name.data());
+        mode.name = ModeNameAt(image, SO + 1);
         out.storedMode = mode;
     }
 
@@ -107,14 +124,20 @@ DecodedSettings DecodeSettings(CodecFamily kind, const VERSION& model, const Set
     for (int i = 0; i < ItemLimit(model); ++i) {
         const ITEM& def = model.items[static_cast<std::size_t>(i)];
         const int mode = def.mode;
-        const bool enabled = i < count;
+        ItemValues item;
+        item.item = i;
+        if (i >= count) {
+            // The device does not have this item; its bytes belong to
+            // something else (see ReportedItems), so nothing is read there.
+            if (HasList(mode) || mode == 5 || mode == 6)
+                out.items.push_back(item);
+            continue;
+        }
+        constexpr bool enabled = true; // the device reports the item
         const int d = image.Byte(DO + i);
         const int x = image.Byte(XO + i);
         const int v = image.Byte(VO + i);
-
-        ItemValues item;
-        item.item = i;
-        item.reported = enabled;
+        item.reported = true;
         if (mode == 13) {
             item.list = ListValues{true, d, enabled, x, v};
         } else if (IsListMode(mode) || mode == 1 || mode == 2) {
@@ -173,7 +196,10 @@ void EncodeStoredMode(bool trimBlanks, const SettingsLayout& layout, const PageR
 {
     if (readings.modeIndex)
         Put(image, layout.FSettingsOffset, *readings.modeIndex);
-    if (readings.modeName) {
+    // A name as the image holds it is left alone: written again it would
+    // lose its zero padding, its blanks (car and series) or bytes that are
+    // no UTF-8, though nobody changed it.
+    if (readings.modeName && *readings.modeName != ModeNameAt(Image(image), layout.FSettingsOffset + 1)) {
         const auto name = EncodeModeName(*readings.modeName, trimBlanks);
         for (int k = 0; k < kModeNameLength; ++k)
             Put(image, layout.FSettingsOffset + 1 + k, name[static_cast<std::size_t>(k)]);
@@ -205,7 +231,8 @@ void EncodeCarOrSeries(const VERSION& model, const SettingsLayout& layout, const
 {
     const int VO = layout.FValueOffset;
     const std::map<int, TablePlace> tables = TablesByItem(model);
-    for (int i = 0; i < ItemLimit(model); ++i) {
+    const int reported = ReportedItems(model, layout, image);
+    for (int i = 0; i < reported; ++i) {
         const ITEM& def = model.items[static_cast<std::size_t>(i)];
         const int mode = def.mode;
         const ItemReading& r = ReadingOf(readings, i);
@@ -231,7 +258,8 @@ void EncodeCarOrSeries(const VERSION& model, const SettingsLayout& layout, const
 void EncodeGeneric(const VERSION& model, const SettingsLayout& layout, const PageReadings& readings, std::span<uint8_t> image)
 {
     const int VO = layout.FValueOffset;
-    for (int i = 0; i < ItemLimit(model); ++i) {
+    const int reported = ReportedItems(model, layout, image);
+    for (int i = 0; i < reported; ++i) {
         const int mode = model.items[static_cast<std::size_t>(i)].mode;
         const ItemReading& r = ReadingOf(readings, i);
         if (!HasList(mode))

@@ -40,7 +40,10 @@ struct ItemValues {
     std::optional<int> track;
     std::optional<CustomValues> custom;
     std::optional<QString> tableHex; // the table as "%02X" text
-    bool reported = false; // the device reports this item (index below its item count)
+    // The device reports this item (index below its item count). An item it
+    // does not report comes with no values at all: its bytes in the image
+    // belong to other things, so it is neither shown nor written back.
+    bool reported = false;
     // ITEM.min is no whole number, so device values cannot be mapped to
     // entries: nothing is shown and the values count as out of range.
     bool unusable = false;
@@ -88,8 +91,9 @@ struct PageReadings {
 };
 
 // Writes the readings into the image. Bytes the family's map does not give
-// to a control, and bytes of controls that hold nothing usable, stay as
-// they are.
+// to a control, bytes of items the device does not report (by the item
+// count in the image) and bytes of controls that hold nothing usable stay
+// as they are.
 void EncodeSettings(CodecFamily family, const VERSION& model, const SettingsLayout& layout,
                     const PageReadings& readings, std::span<uint8_t> image);
 

@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 ListCombo::ListCombo(QWidget* parent)
     : QComboBox(parent)
@@ -40,9 +42,11 @@ TrackBar::TrackBar(QWidget* parent)
 
 double TrackBar::Normalised(double value) const
 {
-    double v = value;
-    if (FStep > 0)
-        v = std::nearbyint(v / FStep) * FStep;
+    double v = std::isnan(value) ? FMin : value;
+    // Steps count from the minimum, so a list such as 5|15|25 holds its own
+    // entries; counting from 0 would round 15 to 20.
+    if (FStep > 0 && std::isfinite(v))
+        v = FMin + std::nearbyint((v - FMin) / FStep) * FStep;
     return std::clamp(v, FMin, std::max(FMin, FMax));
 }
 
@@ -77,8 +81,16 @@ void TrackBar::SyncSlider()
 {
     FSyncing = true;
     const double step = FStep > 0 ? FStep : 1;
-    FSlider->setRange(0, static_cast<int>(std::max(0.0, std::floor((FMax - FMin) / step + 1e-9))));
-    FSlider->setValue(static_cast<int>(std::lround((FValue - FMin) / step)));
+    // A range of more steps than the slider counts is cut to what it holds;
+    // the value itself keeps its full range.
+    const auto position = [](double steps) {
+        constexpr int kMost = std::numeric_limits<int>::max();
+        if (!(steps > 0)) // also when the range is no number at all
+            return 0;
+        return steps >= kMost ? kMost : static_cast<int>(steps);
+    };
+    FSlider->setRange(0, position(std::floor((FMax - FMin) / step + 1e-9)));
+    FSlider->setValue(position(std::nearbyint((FValue - FMin) / step)));
     FSyncing = false;
 }
 

@@ -20,9 +20,9 @@ signals:
 };
 
 // A track bar holding min, max, step and value as doubles. Every value set is
-// rounded to the nearest multiple of the step (halves to even) and kept
+// rounded to the nearest min + k x step (halves to even) and then kept
 // within min and max; the change is reported only when the value changes,
-// and a new step rounds the value again.
+// and a new step or range rounds the value again.
 class TrackBar : public QWidget {
     Q_OBJECT
 public:

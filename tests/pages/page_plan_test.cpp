@@ -68,12 +68,39 @@ TEST(PagePlan, SkippedEntriesAndHiddenItems)
 {
     VERSION m = Model(1, 4);
     m.items[1].mode = 7;
-    m.tabs[0].group = "-,0,1,2,4,-5,x,, 3";
+    m.tabs[0].group = "-,0,1,2,4,-5, 3";
     bool modeRow = false;
     const PagePlan plan = PlanPage(m, 0, modeRow);
     EXPECT_EQ(plan.boxes[0].height, 20 + 3 * 40) << "a mode-7 item takes no row and no height";
     ExpectRows(plan, {{0, 0, 22, 10}, {0, 2, 62, 10}, {0, 3, 102, 10}}, "skips");
+    EXPECT_TRUE(plan.conversionError.empty());
     EXPECT_EQ(GroupItems(m.tabs[0].group, 4), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(PagePlan, AnEntryThatIsNoNumberEndsThePlanThere)
+{
+    const struct {
+        const char* group;
+        std::vector<RowExpect> rows;
+        std::size_t boxes;
+        const char* error;
+    } cases[] = {
+        {"0,-,1,x,2", {{-1, 0, 22, 25}, {0, 1, 22, 10}}, 1, "'x' is not a valid integer value"},
+        {"0,,1", {{-1, 0, 22, 25}}, 0, "'' is not a valid integer value"},
+        {"1.5,0", {}, 0, "'1.5' is not a valid integer value"},
+        {"0,1,-, -", {{-1, 0, 22, 25}, {-1, 1, 62, 25}}, 1, "' -' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        VERSION m = Model(1, 3);
+        m.tabs[0].group = c.group;
+        bool modeRow = false;
+        const PagePlan plan = PlanPage(m, 0, modeRow);
+        ExpectRows(plan, c.rows, c.group);
+        EXPECT_EQ(plan.boxes.size(), c.boxes) << c.group;
+        EXPECT_EQ(plan.conversionError, c.error) << c.group;
+    }
+    // Enabling and the link pass only pass such an entry over.
+    EXPECT_EQ(GroupItems("0,x,2", 3), (std::vector<int>{0, 2}));
 }
 
 TEST(PagePlan, FirstBoxAfterPageRowsStartsBelowThem)

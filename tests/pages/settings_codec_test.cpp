@@ -31,7 +31,7 @@ std::vector<uint8_t> SmallImage()
 {
     std::vector<uint8_t> image(4096, 0x5A);
     image[50] = 1;                          // two stored modes
-    image[51] = 5;                          // the device reports items 0..4
+    image[51] = 6;                          // the device reports items 0..5
     image[100] = 1;                         // stored mode
     image[101] = 'F';
     image[102] = 0;
@@ -45,6 +45,24 @@ std::vector<uint8_t> SmallImage()
     image[200 + 16 + 2] = 0x00; image[200 + 17 + 2] = 0x0D; // value 13, in tenths 1.3
     image[200 + 544] = 0xAB;                // first byte of the 128- and the 64-byte table
     return image;
+}
+
+// Every control holds something: each list its entry 1, each track 9.7,
+// each own-value box 4.2 and each table box a full text.
+PageReadings FullReadings()
+{
+    PageReadings readings;
+    readings.items.resize(8);
+    for (ItemReading& r : readings.items) {
+        r.selected = 1;
+        r.lastSelected = true;
+        r.selectedText = "40%";
+        r.track = 9.7;
+        r.number = 4.2;
+        r.tableText = QString("11").repeated(128);
+    }
+    readings.items[3].tableText = QString("22").repeated(64);
+    return readings;
 }
 
 const ItemValues* Item(const DecodedSettings& d, int i)
@@ -97,7 +115,33 @@ TEST(SettingsCodecMap, DecodingReadsEachFamilysPlaces)
     EXPECT_FALSE(Item(generic, 2)->tableHex) << "generic table boxes keep their text";
     EXPECT_FALSE(Item(generic, 4)) << "generic track bars are not the image's";
     EXPECT_TRUE(Item(generic, 3)->list->enabled);
-    EXPECT_FALSE(Item(generic, 5)->list->enabled) << "the device reports items 0..4 only";
+}
+
+// The bytes of an item the device does not report belong to other things
+// (tables, counts, own values): nothing of them is read or written.
+TEST(SettingsCodecMap, AnItemTheDeviceDoesNotReportIsNeitherReadNorWritten)
+{
+    VERSION model = SmallModel();
+    std::vector<uint8_t> image = SmallImage();
+    image[51] = 3; // items 0..2
+    const PageReadings readings = FullReadings();
+    for (const CodecFamily family : {CodecFamily{SettingsFamily::Car}, CodecFamily{SettingsFamily::Series},
+                                     CodecFamily{SettingsFamily::Generic}}) {
+        const DecodedSettings decoded = DecodeSettings(family, model, kLayout, image);
+        for (const int i : {3, 4, 5}) {
+            const ItemValues* item = Item(decoded, i);
+            ASSERT_TRUE(item) << i << ": its controls are to be shown as not in use";
+            EXPECT_FALSE(item->reported);
+            EXPECT_FALSE(item->list || item->track || item->custom || item->tableHex || item->unusable) << i;
+        }
+        EXPECT_TRUE(Item(decoded, 2)->reported);
+
+        std::vector<uint8_t> encoded = image;
+        EncodeSettings(family, model, kLayout, readings, encoded);
+        for (int k = 203; k < 208; ++k)
+            EXPECT_EQ(encoded[static_cast<std::size_t>(k)], image[static_cast<std::size_t>(k)]) << k;
+        EXPECT_NE(encoded[202], image[202]) << "reported items are still written";
+    }
 }
 
 TEST(SettingsCodecMap, AirplaneBytesFromTheValueOffset)
@@ -144,27 +188,16 @@ TEST(SettingsCodecMap, AnItemMinimumThatIsNoNumber)
     EXPECT_EQ(image[200], 30);
 }
 
-// Every control holds something: the bytes that change are exactly the places
-// the family's map gives to controls.
+// The bytes that change are exactly the places the family's map gives to
+// controls.
 TEST(SettingsCodecMap, EncodingWritesOnlyTheMapsBytes)
 {
     VERSION model = SmallModel();
     model.items[7].mode = 0; // an eighth list, for the airplane maps
     model.items[1].min = "3";
-    PageReadings readings;
+    PageReadings readings = FullReadings();
     readings.modeIndex = 1;
     readings.modeName = QStringLiteral("N");
-    readings.items.resize(8);
-    for (ItemReading& r : readings.items) {
-        r.selected = 1;
-        r.lastSelected = true;
-        r.selectedText = "40%";
-        r.track = 9.7;
-        r.number = 4.2;
-        r.tableText = QString("11").repeated(128);
-    }
-    readings.items[2].tableText = QString("11").repeated(128);
-    readings.items[3].tableText = QString("22").repeated(64);
 
     const auto range = [](int from, int count) {
         std::set<int> s;

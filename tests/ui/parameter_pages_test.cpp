@@ -259,7 +259,7 @@ TEST_F(ParameterPagesTest, NonsenseSectionsBuildWhatTheyCan)
 {
     const char* sections[] = {
         // Counts beyond the record, group entries that name nothing.
-        "tab=99\nitem=1000\ntab1_group=x,,-,-,999,-1, 0,1\ntab7_group=0\nitem1_mode=abc\nitem2_mode=-3\n",
+        "tab=99\nitem=1000\ntab1_group=-,-,999,-1, 0,1\ntab7_group=0\nitem1_mode=abc\nitem2_mode=-3\n",
         // Negative counts.
         "tab=-2\nitem=-5\n",
         // Unreadable lists, ranges, bounds and links of every kind of item.

@@ -35,6 +35,17 @@ inline const Device kDevices[] = {
     {"generic, short register image", false, "REG_ESC", "QX4__KZ1"},
 };
 
+// A plain list item with the loader's defaults for min and max.
+inline ITEM PlainList(const QString& values)
+{
+    ITEM it;
+    it.mode = 0;
+    it.min = "0";
+    it.max = "0";
+    it.evalue = values;
+    return it;
+}
+
 // Item modes of the sample: every kind the codec knows.
 //  0: list (ITEM.min 1)   1: list + own value   2: list + own value in tenths
 //  3: 128-byte table      4: 256-byte table     5: track from its list
@@ -49,12 +60,8 @@ inline VERSION SampleModel(SettingsFamily family)
         m.itemcount = 8;
         m.max = 8;
         m.tabs[0].group = "0,1,2,3,4,5,6,7";
-        for (int i = 0; i < 8; ++i) {
-            m.items[i].mode = 0;
-            m.items[i].min = "0";
-            m.items[i].max = "0";
-            m.items[i].evalue = "A|B|C|D";
-        }
+        for (int i = 0; i < 8; ++i)
+            m.items[i] = PlainList("A|B|C|D");
         return m;
     }
     m.tabcount = 2;
@@ -67,11 +74,9 @@ inline VERSION SampleModel(SettingsFamily family)
     const int modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
     for (int i = 0; i < 15; ++i) {
         ITEM& it = m.items[i];
+        it = PlainList("Off|Low|Mid|High");
         it.mode = modes[i];
         it.ename = QStringLiteral("Item %1").arg(i + 1);
-        it.min = "0";
-        it.max = "0";
-        it.evalue = "Off|Low|Mid|High";
     }
     m.items[0].min = "1";
     m.items[0].evalue = "P1|P2|P3|P4|P5|P6";

@@ -216,7 +216,7 @@ TEST(SettingsCodec, TooManyItemsStillShowsEveryValue)
     p.state->FModel.max = 10;
     p.Build();
     FillImage(p, 4);
-    p.At(p.state->FModeCountOffset + 1) = 12;
+    p.At(p.state->FModeCountOffset + 1) = 15; // each of the 15 items, more than the 10 the model allows
     const DecodeOutcome outcome = p.Decode();
     EXPECT_TRUE(outcome.pleaseUpgrade);
     EXPECT_EQ(p.Find<ListCombo>("cbItem11")->currentIndex(), 2);
@@ -255,14 +255,38 @@ TEST(SettingsCodec, ModeNamesAreWrittenAsUtf8AndReadBack)
         EXPECT_EQ(p.At(SO + 16), after) << "nothing beyond the 15 name bytes";
         p.Decode();
         EXPECT_EQ(p.Find<QLineEdit>("eName")->text(), QString::fromUtf8("竞速模式一"));
-        // A device name padded with zero bytes reads up to the first zero and
-        // is written back padded with spaces.
+        // A device name padded with zero bytes reads up to the first zero;
+        // unchanged it stays as the device keeps it, edited it is written
+        // padded with spaces.
         const char zeroPadded[15] = {'F', 'l', 'y'};
         std::copy(zeroPadded, zeroPadded + 15, &p.At(SO + 1));
         p.Decode();
         EXPECT_EQ(p.Find<QLineEdit>("eName")->text(), "Fly");
         p.Encode();
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p.At(SO + 1)), 15), QByteArray("Fly            "));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p.At(SO + 1)), 15), QByteArray(zeroPadded, 15));
+        p.Find<QLineEdit>("eName")->setText("Fly2");
+        p.Encode();
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p.At(SO + 1)), 15), QByteArray("Fly2           "));
+    }
+}
+
+TEST(SettingsCodec, AnUnchangedModeNameKeepsItsBytes)
+{
+    // Names the program would write differently: zero padding with bytes
+    // after the zero, blanks a car device's names lose when written, and
+    // bytes that are no UTF-8 (shown one character a byte).
+    const char* names[] = {"Fly\0\0xyz\0\0\0\0\0\0\0", "  Race  \0\0\0\0\0\0\0", "Caf\xE9 Bleu      "};
+    for (int device : {2, 3, 4}) {
+        for (const char* name : names) {
+            Pages p(kDevices[device]);
+            p.Build();
+            FillImage(p, 14);
+            std::copy(name, name + 15, &p.At(p.state->FSettingsOffset + 1));
+            const auto before = p.state->FDeviceBuffer;
+            p.Decode();
+            p.Encode();
+            EXPECT_TRUE(p.state->FDeviceBuffer == before) << kDevices[device].note << ": " << name;
+        }
     }
 }
 

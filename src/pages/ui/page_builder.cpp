@@ -49,6 +49,9 @@ private:
     PageEvents* FEvents;
 };
 
+// A track bar's value label: the value with no decimals.
+QString TrackValueText(const TrackBar& bar) { return esc::FormatFixed(bar.Value(), 0); }
+
 void SetTag(QObject* control, int tag) { control->setProperty("Tag", tag); }
 
 template <typename T>
@@ -171,7 +174,10 @@ void MakeItemControls(QWidget* parent, int n, const PlannedRow& row, const PageB
         bar->SetStep(range.step);
         bar->SetRange(range.min, range.max);
         bar->SetValue(range.value);
-        value->setText(esc::FormatFixed(bar->Value(), 0));
+        value->setText(TrackValueText(*bar));
+        // The label follows every change of the bar, whoever makes it, and is
+        // current before the item handler hears of the change.
+        QObject::connect(bar, &TrackBar::ValueChanged, value, [value](TrackBar* self) { value->setText(TrackValueText(*self)); });
         if (ctx.events)
             QObject::connect(bar, &TrackBar::ValueChanged, bar, [events = ctx.events](TrackBar* self) { events->itemChange(self); });
     } else if (mode == 10) {
@@ -235,6 +241,16 @@ void BuildPageControls(QWidget* page, int L, const PageBuildContext& ctx, bool& 
         else
             MakeItemControls(parent, row.item, row, ctx, forwarder);
     }
+    if (!plan.conversionError.empty())
+        throw ConversionError(plan.conversionError);
+}
+
+void ShowTrackValue(const QWidget* root, int index)
+{
+    const auto* bar = FindControl<TrackBar>(root, ControlName("eItem", index));
+    auto* label = FindControl<QLabel>(root, ControlName("leItem", index));
+    if (bar && label)
+        label->setText(TrackValueText(*bar));
 }
 
 void RunLinkPass(const QWidget* root, const VERSION& model, PageEvents* events)

@@ -47,8 +47,17 @@ struct PageBuildContext {
 };
 
 // Creates the rows, group boxes and controls of page L on `page`.
-// `modeRowMade` carries across the pages of one build.
+// `modeRowMade` carries across the pages of one build. A group-list entry
+// that is neither "-" nor a whole number throws ConversionError ("'x' is not
+// a valid integer value") once the controls of the entries before it are
+// made; the caller's build ends there and the error reaches the error box.
 void BuildPageControls(QWidget* page, int L, const PageBuildContext& context, bool& modeRowMade);
+
+// Shows the value of item `index`'s track bar in its label leItem<index>,
+// with no decimals. The builder keeps the label current on every change of
+// the bar by itself; the decode and the item handler may call this too.
+// Does nothing when the item has no track bar.
+void ShowTrackValue(const QWidget* root, int index);
 
 // Runs itemChange once on every enabled list whose item has link rules, so
 // the rules take effect for the values shown.

@@ -62,6 +62,15 @@ bool ShowItem(const QWidget* root, const ItemValues& item, QStringList& paramete
 {
     bool shown = !item.unusable;
     const QString listName = ControlName("cbItem", item.item);
+    const QString editorName = ControlName("eItem", item.item);
+    if (!item.reported) {
+        // An item the device does not have keeps what the build gave it and
+        // is not offered for editing.
+        for (const QString& name : {listName, editorName})
+            if (auto* control = FindControl<QWidget>(root, name))
+                control->setEnabled(false);
+        return true;
+    }
     if (item.list) {
         const ListValues& l = *item.list;
         const ComboShown result = l.percent ? SetNumberComboFromByte(root, listName, l.def, l.enabled, l.max, l.value)
@@ -71,7 +80,6 @@ bool ShowItem(const QWidget* root, const ItemValues& item, QStringList& paramete
         else if (result == ComboShown::ParameterError)
             parameterErrors << listName;
     }
-    const QString editorName = ControlName("eItem", item.item);
     if (item.tableHex) {
         auto* box = FindControl<QLineEdit>(root, editorName);
         if (box && box->property("TableBox").toBool())
@@ -85,18 +93,21 @@ bool ShowItem(const QWidget* root, const ItemValues& item, QStringList& paramete
             // own value is in use, one outside them would be written back changed.
             const auto* list = FindControl<QComboBox>(root, listName);
             const bool inUse = list && list->count() > 0 && list->currentIndex() == list->count() - 1;
-            if (item.reported && inUse && std::abs(box->value() - item.custom->value) > 1e-6)
+            if (inUse && std::abs(box->value() - item.custom->value) > 1e-6)
                 shown = false;
         }
     }
     if (item.track) {
         QPointer<TrackBar> bar = FindControl<TrackBar>(root, editorName);
         if (bar) {
+            bar->setEnabled(true);
             bar->SetValue(*item.track);
             // A value off the bar's range or steps would be written back
             // changed; the handler run by SetValue may have rebuilt the page.
-            if (bar && item.reported && std::abs(bar->Value() - *item.track) > 1e-9)
+            if (bar && std::abs(bar->Value() - *item.track) > 1e-9)
                 shown = false;
+            // SetValue reports no change when the bar held the value already.
+            ShowTrackValue(root, item.item);
         }
     }
     return shown;
