@@ -141,12 +141,14 @@ TEST(SettingsRoundTrip, EverySampleModelInEveryFramingGivesBackItsImage)
                 auto* list = p.Find<ListCombo>("cbItem" + n);
                 auto* track = p.Find<TrackBar>("eItem" + n);
                 if (item.item >= v.reported) {
-                    if (list)
+                    if (list) {
                         EXPECT_FALSE(list->isEnabled()) << "item " << item.item;
+                    }
                     continue;
                 }
-                if (list && item.entries > 0)
+                if (list && item.entries > 0) {
                     EXPECT_EQ(list->currentIndex(), item.selectedEntry) << "item " << item.item;
+                }
                 if (track && item.track) {
                     EXPECT_EQ(track->Value(), *item.track) << "item " << item.item;
                     EXPECT_EQ(p.Find<QLabel>("leItem" + n)->text(), QString::number(*item.track)) << "item " << item.item;

@@ -90,7 +90,19 @@ void ConnectionSupervisor::PollConnection()
             s.FLinkFraming = !s.FLinkFraming;
             s.FConnected = false;
         } else if (!s.FConnected) {
-            identified = IdentifyDevice();
+            try {
+                identified = IdentifyDevice();
+            } catch (...) {
+                // A model definition the pages cannot be built from ends the
+                // step with its error in the error box; the device stays
+                // identified and the window usable.
+                FWindow.CloseProgress();
+                FWindow.SetWindowEnabled(true);
+                FWindow.Timer1().start();
+                s.FBusy = false;
+                s.FPolling = false;
+                throw;
+            }
         }
     } else if (s.FReleaseCount == 0 && link.SendCommand(cmdRelease)) {
         ++s.FReleaseCount;
