@@ -9,6 +9,25 @@
 // The definition of one device model as "lang.ini" describes it. Texts with a
 // "c" prefix are Simplified Chinese, those with "e" English.
 
+// What an item is, from its "_mode" key. Values from the file that name no
+// kind here still occur (13 and above are plain lists, like 0 and 11).
+enum class ItemMode : int32_t {
+    List = 0,
+    ListOwnValue = 1,       // list whose last entry opens a whole-number box
+    ListOwnTenths = 2,      // the same with tenths
+    BarTable = 3,           // 64-point speed table, bar-table editor
+    Table = 4,              // 256-byte table
+    Track = 5,              // track bar
+    TrackAlternate = 6,     // track bar
+    Hidden = 7,             // no control
+    Curve = 8,              // 256-point curve
+    SpeedCurve = 9,         // 64-point speed curve
+    Display = 10,           // read-only display
+    ListAlternate = 11,
+    FrequencyCurve = 12,
+    PercentList = 13,       // "N%" entries
+};
+
 struct ITEM {
     QString chelp, cname, cvalue, ehelp, ename, evalue;
     QString min, max;
@@ -18,6 +37,8 @@ struct ITEM {
     QString cdetail, edetail;
     int32_t mode = 0;    // the item kind; selects controls, encoding and editor
     int32_t maxnode = 0; // the most nodes of a curve
+
+    ItemMode Mode() const { return static_cast<ItemMode>(mode); }
 };
 
 struct TAB {

@@ -157,7 +157,7 @@ ModelPictures LoadModelDefinition(const IniDocument& ini, const ModelCandidates&
         item.mincustom = text(p + "_mincustom", QStringLiteral("0"));
         item.maxcustom = text(p + "_maxcustom", QStringLiteral("0"));
         item.mode = number(p + "_mode", 7);
-        const int nodeDefault = (item.mode == 12 || item.mode == 8) ? 16 : (item.mode == 9 ? 64 : 0);
+        const int nodeDefault = (item.Mode() == ItemMode::FrequencyCurve || item.Mode() == ItemMode::Curve) ? 16 : (item.Mode() == ItemMode::SpeedCurve ? 64 : 0);
         item.maxnode = std::clamp(number(p + "_maxnode", nodeDefault), 0, kMaxCurveNodes);
         item.cdetail = text(p + "_cdetail", QString());
         item.edetail = text(p + "_edetail", QString());

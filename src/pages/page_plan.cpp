@@ -31,20 +31,30 @@ std::vector<int> GroupItems(const QString& group, int itemcount)
     return items;
 }
 
-bool IsListMode(int mode) { return mode == 0 || mode == 11 || mode >= 13; }
+bool IsListMode(ItemMode mode)
+{
+    return mode == ItemMode::List || mode == ItemMode::ListAlternate || mode >= ItemMode::PercentList;
+}
 
-bool IsTableMode(int mode) { return mode == 3 || mode == 4 || mode == 8 || mode == 9 || mode == 12; }
+bool IsTableMode(ItemMode mode)
+{
+    return mode == ItemMode::BarTable || mode == ItemMode::Table || mode == ItemMode::Curve || mode == ItemMode::SpeedCurve
+        || mode == ItemMode::FrequencyCurve;
+}
 
-bool HasList(int mode) { return IsListMode(mode) || mode == 1 || mode == 2 || IsTableMode(mode); }
+bool HasList(ItemMode mode)
+{
+    return IsListMode(mode) || mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths || IsTableMode(mode);
+}
 
-int DefaultTableLength(int mode)
+int DefaultTableLength(ItemMode mode)
 {
     switch (mode) {
-    case 4:
-    case 8: return 256;
-    case 3:
-    case 9: return 128;
-    case 12: return 64;
+    case ItemMode::Table:
+    case ItemMode::Curve: return 256;
+    case ItemMode::BarTable:
+    case ItemMode::SpeedCurve: return 128;
+    case ItemMode::FrequencyCurve: return 64;
     default: return 0;
     }
 }
@@ -97,8 +107,8 @@ PagePlan PlanPage(const VERSION& model, int page, bool& modeRowMade)
             modeRowMade = true;
         }
 
-        const int mode = model.items[static_cast<std::size_t>(n)].mode;
-        if (mode == 7) {
+        const ItemMode mode = model.items[static_cast<std::size_t>(n)].Mode();
+        if (mode == ItemMode::Hidden) {
             if (height)
                 *height -= kRowHeight;
             continue;
@@ -111,10 +121,10 @@ PagePlan PlanPage(const VERSION& model, int page, bool& modeRowMade)
     return plan;
 }
 
-std::vector<uint8_t> DefaultTable(int mode)
+std::vector<uint8_t> DefaultTable(ItemMode mode)
 {
     std::vector<uint8_t> table(static_cast<std::size_t>(DefaultTableLength(mode)));
-    if (mode == 12)
+    if (mode == ItemMode::FrequencyCurve)
         std::fill(table.begin(), table.end(), uint8_t{4});
     else
         for (std::size_t i = 0; i < table.size(); ++i)

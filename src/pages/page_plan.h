@@ -55,13 +55,13 @@ std::vector<int> GroupItems(const QString& group, int itemcount);
 // (see PagePlan::conversionError).
 PagePlan PlanPage(const VERSION& model, int page, bool& modeRowMade);
 
-bool IsListMode(int mode);  // 0, 11, 13 and above: a plain list
-bool HasList(int mode);     // every mode with a cbItem list
-bool IsTableMode(int mode); // 3, 4, 8, 9, 12: a hidden table box
-int DefaultTableLength(int mode);
+bool IsListMode(ItemMode mode);  // 0, 11, 13 and above: a plain list
+bool HasList(ItemMode mode);     // every mode with a cbItem list
+bool IsTableMode(ItemMode mode); // 3, 4, 8, 9, 12: a hidden table box
+int DefaultTableLength(ItemMode mode);
 
 // The default table of a mode-4/8 (0..255) or mode-12 (all 4) item.
-std::vector<uint8_t> DefaultTable(int mode);
+std::vector<uint8_t> DefaultTable(ItemMode mode);
 // A 64-point speed table from lo to hi rpm, big-endian words.
 std::vector<uint8_t> SpeedTable(int lo, int hi);
 // The whole number written before the first "rpm" of a list entry.

@@ -123,13 +123,13 @@ DecodedSettings DecodeSettings(CodecFamily kind, const VERSION& model, const Set
 
     for (int i = 0; i < ItemLimit(model); ++i) {
         const ITEM& def = model.items[static_cast<std::size_t>(i)];
-        const int mode = def.mode;
+        const ItemMode mode = def.Mode();
         ItemValues item;
         item.item = i;
         if (i >= count) {
             // The device does not have this item; its bytes belong to
             // something else (see ReportedItems), so nothing is read there.
-            if (HasList(mode) || mode == 5 || mode == 6)
+            if (HasList(mode) || mode == ItemMode::Track || mode == ItemMode::TrackAlternate)
                 out.items.push_back(item);
             continue;
         }
@@ -138,9 +138,9 @@ DecodedSettings DecodeSettings(CodecFamily kind, const VERSION& model, const Set
         const int x = image.Byte(XO + i);
         const int v = image.Byte(VO + i);
         item.reported = true;
-        if (mode == 13) {
+        if (mode == ItemMode::PercentList) {
             item.list = ListValues{true, d, enabled, x, v};
-        } else if (IsListMode(mode) || mode == 1 || mode == 2) {
+        } else if (IsListMode(mode) || mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths) {
             // Car and series devices count their list values from ITEM.min;
             // car devices their defaults too.
             const std::optional<int> m = generic ? std::optional<int>(0) : ItemMinimum(def);
@@ -150,8 +150,8 @@ DecodedSettings DecodeSettings(CodecFamily kind, const VERSION& model, const Set
                 const bool plain = IsListMode(mode);
                 item.list = ListValues{false, (car && plain) ? d - *m : d, enabled, x, v - *m};
             }
-            if (generic && (mode == 1 || mode == 2)) {
-                const double scale = mode == 2 ? 10.0 : 1.0;
+            if (generic && (mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths)) {
+                const double scale = mode == ItemMode::ListOwnTenths ? 10.0 : 1.0;
                 item.custom = CustomValues{image.Word(XO + 16 + 2 * i) / scale, image.Word(XO + 48 + 2 * i) / scale,
                                            image.Word(VO + 16 + 2 * i) / scale};
             }
@@ -164,7 +164,7 @@ DecodedSettings DecodeSettings(CodecFamily kind, const VERSION& model, const Set
                 if (image.Holds(at, length))
                     item.tableHex = QString::fromLatin1(BytesToHex(bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(length))));
             }
-        } else if (mode == 5 || mode == 6) {
+        } else if (mode == ItemMode::Track || mode == ItemMode::TrackAlternate) {
             if (!generic)
                 item.track = v;
         }
@@ -234,11 +234,11 @@ void EncodeCarOrSeries(const VERSION& model, const SettingsLayout& layout, const
     const int reported = ReportedItems(model, layout, image);
     for (int i = 0; i < reported; ++i) {
         const ITEM& def = model.items[static_cast<std::size_t>(i)];
-        const int mode = def.mode;
+        const ItemMode mode = def.Mode();
         const ItemReading& r = ReadingOf(readings, i);
-        if (mode == 13) {
+        if (mode == ItemMode::PercentList) {
             PutPercent(image, VO + i, r);
-        } else if (IsListMode(mode) || mode == 1 || mode == 2) {
+        } else if (IsListMode(mode) || mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths) {
             const std::optional<int> m = ItemMinimum(def);
             if (m && r.selected)
                 Put(image, VO + i, *m + *r.selected);
@@ -248,7 +248,7 @@ void EncodeCarOrSeries(const VERSION& model, const SettingsLayout& layout, const
             const auto place = tables.find(i);
             if (place != tables.end())
                 PutTable(image, VO + place->second.offset, place->second.length, r);
-        } else if (mode == 5 || mode == 6) {
+        } else if (mode == ItemMode::Track || mode == ItemMode::TrackAlternate) {
             if (r.track)
                 Put(image, VO + i, Truncated(*r.track));
         }
@@ -260,17 +260,17 @@ void EncodeGeneric(const VERSION& model, const SettingsLayout& layout, const Pag
     const int VO = layout.FValueOffset;
     const int reported = ReportedItems(model, layout, image);
     for (int i = 0; i < reported; ++i) {
-        const int mode = model.items[static_cast<std::size_t>(i)].mode;
+        const ItemMode mode = model.items[static_cast<std::size_t>(i)].Mode();
         const ItemReading& r = ReadingOf(readings, i);
         if (!HasList(mode))
             continue;
-        if (mode == 13)
+        if (mode == ItemMode::PercentList)
             PutPercent(image, VO + i, r);
         else if (r.selected)
             Put(image, VO + i, *r.selected);
         // The own value counts only while the list's last entry ("custom") is chosen.
-        if ((mode == 1 || mode == 2) && r.lastSelected && r.number) {
-            const int word = mode == 2 ? Truncated(std::nearbyint(*r.number * 10.0)) : Truncated(*r.number);
+        if ((mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths) && r.lastSelected && r.number) {
+            const int word = mode == ItemMode::ListOwnTenths ? Truncated(std::nearbyint(*r.number * 10.0)) : Truncated(*r.number);
             PutWord(image, VO + 16 + 2 * i, word);
         }
     }
@@ -281,7 +281,7 @@ void EncodeAirplane(bool v2, const VERSION& model, const SettingsLayout& layout,
     const int n = std::min(ItemLimit(model), AirplaneItemCount(v2));
     for (int i = 0; i < n; ++i) {
         const ItemReading& r = ReadingOf(readings, i);
-        if (model.items[static_cast<std::size_t>(i)].mode != 7 && r.selected)
+        if (model.items[static_cast<std::size_t>(i)].Mode() != ItemMode::Hidden && r.selected)
             Put(image, layout.FValueOffset + i, *r.selected);
     }
 }

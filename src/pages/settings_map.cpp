@@ -40,16 +40,16 @@ std::vector<TablePlace> TablePlaces(const VERSION& model)
     int next128 = 544;
     int next64 = 544;
     for (int i = 0; i < model.itemcount; ++i) {
-        const int mode = model.items[static_cast<std::size_t>(i)].mode;
+        const ItemMode mode = model.items[static_cast<std::size_t>(i)].Mode();
         int* next = nullptr;
         int length = 0;
-        if (mode == 4 || mode == 8) {
+        if (mode == ItemMode::Table || mode == ItemMode::Curve) {
             next = &next256;
             length = 256;
-        } else if (mode == 3 || mode == 9) {
+        } else if (mode == ItemMode::BarTable || mode == ItemMode::SpeedCurve) {
             next = &next128;
             length = 128;
-        } else if (mode == 12) {
+        } else if (mode == ItemMode::FrequencyCurve) {
             next = &next64;
             length = 64;
         }

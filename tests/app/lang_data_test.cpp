@@ -118,7 +118,7 @@ TEST_F(ShippedLang, ModelSectionsLoadWithoutClampingOrSkippedEntries)
             QStringList chinese, english;
             ASSERT_NO_THROW(chinese = ExpandValueList(item.cvalue));
             ASSERT_NO_THROW(english = ExpandValueList(item.evalue));
-            if (HasList(item.mode)) {
+            if (HasList(item.Mode())) {
                 EXPECT_FALSE(english.isEmpty());
                 EXPECT_EQ(chinese.size(), english.size());
             }

@@ -118,10 +118,10 @@ TEST(PagePlan, DefaultTables)
     const auto speed = SpeedTable(1000, 3560);
     EXPECT_EQ(BytesToHex(std::span(speed).first(8)), "03E8041004380460");
     EXPECT_EQ(speed[126] * 256 + speed[127], 3520);
-    const auto ramp = DefaultTable(8);
+    const auto ramp = DefaultTable(ItemMode::Curve);
     ASSERT_EQ(ramp.size(), 256u);
     EXPECT_EQ(ramp[255], 255);
-    EXPECT_EQ(DefaultTable(12), std::vector<uint8_t>(64, 4));
+    EXPECT_EQ(DefaultTable(ItemMode::FrequencyCurve), std::vector<uint8_t>(64, 4));
     EXPECT_EQ(RpmOfEntry("1000rpm"), 1000);
     EXPECT_EQ(RpmOfEntry(" 2500 rpm(*)"), 2500);
     EXPECT_EQ(RpmOfEntry("fast"), std::nullopt);

@@ -203,7 +203,7 @@ TEST_F(ParameterPagesTest, EveryShippedModelShowsItsPages)
                     auto* caption = qobject_cast<QLabel*>(has("lItem"));
                     ASSERT_TRUE(caption) << n;
                     EXPECT_EQ(caption->text(), chinese ? item.cname : item.ename);
-                    if (HasList(item.mode)) {
+                    if (HasList(item.Mode())) {
                         auto* list = qobject_cast<ListCombo*>(has("cbItem"));
                         ASSERT_TRUE(list) << n;
                         EXPECT_GT(list->count(), 0) << "option list of item " << n;

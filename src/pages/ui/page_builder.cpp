@@ -111,7 +111,7 @@ void MakeNumberBox(QWidget* parent, int n, const ITEM& item, int x0, int y, bool
     QFont font = box->font();
     font.setPixelSize(10);
     box->setFont(font);
-    const bool tenths = item.mode == 2;
+    const bool tenths = item.Mode() == ItemMode::ListOwnTenths;
     box->setDecimals(tenths ? 1 : 0);
     box->setSingleStep(tenths ? 0.1 : 1);
     const double min = tenths ? CustomBound(item.mincustom, true) / 10.0 : esc::ParseDecimal(item.mincustom).value_or(0);
@@ -126,8 +126,8 @@ void MakeNumberBox(QWidget* parent, int n, const ITEM& item, int x0, int y, bool
 
 std::vector<uint8_t> InitialTable(const ITEM& item, int n, const PageBuildContext& ctx)
 {
-    if (item.mode != 3 && item.mode != 9)
-        return DefaultTable(item.mode);
+    if (item.Mode() != ItemMode::BarTable && item.Mode() != ItemMode::SpeedCurve)
+        return DefaultTable(item.Mode());
     const auto linked = [&](const QString& link, int fallback) -> std::optional<int> {
         bool ok = true;
         const int index = link.isEmpty() ? fallback : link.trimmed().toInt(&ok);
@@ -151,12 +151,12 @@ void MakeItemControls(QWidget* parent, int n, const PlannedRow& row, const PageB
     const int y = row.Y();
     MakeCaption(parent, ControlName("lItem", n), n, QRect(x0, y + 3, 170, kControlHeight), ctx.chinese ? item.cname : item.ename);
 
-    const int mode = item.mode;
+    const ItemMode mode = item.Mode();
     if (HasList(mode)) {
-        const int width = (mode == 1 || mode == 2) ? 120 : 200;
+        const int width = (mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths) ? 120 : 200;
         MakeList(parent, ControlName("cbItem", n), n, QRect(x0 + 170, y, width, kControlHeight), ItemOptions(item, ctx.chinese), ctx, forwarder);
     }
-    if (mode == 1 || mode == 2) {
+    if (mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths) {
         MakeNumberBox(parent, n, item, x0, y, ctx.chinese, forwarder);
     } else if (IsTableMode(mode)) {
         auto* box = MakeControl<QLineEdit>(parent, ControlName("eItem", n), n, QRect(x0 + 290, y, 80, kControlHeight), forwarder);
@@ -165,7 +165,7 @@ void MakeItemControls(QWidget* parent, int n, const PlannedRow& row, const PageB
         const std::vector<uint8_t> table = InitialTable(item, n, ctx);
         box->setText(QString::fromLatin1(BytesToHex(table)));
         box->hide();
-    } else if (mode == 5 || mode == 6) {
+    } else if (mode == ItemMode::Track || mode == ItemMode::TrackAlternate) {
         auto* bar = MakeControl<TrackBar>(parent, ControlName("eItem", n), n, QRect(x0 + 170, y, 150, kControlHeight), forwarder);
         auto* value = MakeControl<QLabel>(parent, ControlName("leItem", n), n, QRect(x0 + 320, y, 50, kControlHeight), nullptr);
         value->setAlignment(Qt::AlignCenter);
@@ -180,7 +180,7 @@ void MakeItemControls(QWidget* parent, int n, const PlannedRow& row, const PageB
         QObject::connect(bar, &TrackBar::ValueChanged, value, [value](TrackBar* self) { value->setText(TrackValueText(*self)); });
         if (ctx.events)
             QObject::connect(bar, &TrackBar::ValueChanged, bar, [events = ctx.events](TrackBar* self) { events->itemChange(self); });
-    } else if (mode == 10) {
+    } else if (mode == ItemMode::Display) {
         auto* display = MakeControl<QLineEdit>(parent, ControlName("eItem", n), n, QRect(x0 + 170, y, 200, kControlHeight), forwarder);
         display->setReadOnly(true);
         display->setText(DisplayText(item, n, ctx.display));
@@ -273,12 +273,12 @@ void EnableParameterControls(const QWidget* root, const VERSION& model, bool ena
 {
     for (int L = 0; L < model.tabcount; ++L) {
         for (const int n : GroupItems(model.tabs[static_cast<std::size_t>(L)].group, model.itemcount)) {
-            const int mode = model.items[static_cast<std::size_t>(n)].mode;
+            const ItemMode mode = model.items[static_cast<std::size_t>(n)].Mode();
             if (!HasList(mode))
                 continue;
             if (auto* list = FindControl<QWidget>(root, ControlName("cbItem", n)))
                 list->setEnabled(enable);
-            if (mode == 1 || mode == 2 || IsTableMode(mode)) {
+            if (mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths || IsTableMode(mode)) {
                 if (auto* editor = FindControl<QWidget>(root, ControlName("eItem", n)))
                     editor->setEnabled(enable);
             }

@@ -173,17 +173,17 @@ void ControlsToBuffer(AppState& state, const QWidget* root)
     readings.items.resize(static_cast<std::size_t>(itemLimit));
     for (int i = 0; i < itemLimit; ++i) {
         ItemReading& r = readings.items[static_cast<std::size_t>(i)];
-        const int mode = model.items[static_cast<std::size_t>(i)].mode;
+        const ItemMode mode = model.items[static_cast<std::size_t>(i)].Mode();
         if (const auto* list = FindControl<QComboBox>(root, ControlName("cbItem", i)); list && list->currentIndex() >= 0) {
             r.selected = list->currentIndex();
             r.lastSelected = list->currentIndex() == list->count() - 1;
             r.selectedText = list->currentText();
         }
         const QString editorName = ControlName("eItem", i);
-        if (mode == 5 || mode == 6) {
+        if (mode == ItemMode::Track || mode == ItemMode::TrackAlternate) {
             if (const auto* bar = FindControl<TrackBar>(root, editorName))
                 r.track = bar->Value();
-        } else if (mode == 1 || mode == 2) {
+        } else if (mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths) {
             if (const auto* box = FindControl<NumberBox>(root, editorName))
                 r.number = box->value();
         } else if (IsTableMode(mode)) {
