@@ -75,8 +75,10 @@ void TfrmInterface::SetUpLink()
     hooks.ConversationsEnded = [this] { FDiscovery->RunHeldBack(); };
 
     const auto wire = [this](const char* name, void (SettingsOperations::*handler)()) {
+        SettingsOperations* settings = FSettings;
         if (auto* button = Control<QPushButton>(name))
-            connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([this, handler] { (FSettings->*handler)(); }); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, settings, handler] { RunHandler([settings, handler] { (settings->*handler)(); }); });
     };
     wire(Names::btnUpdate, &SettingsOperations::btnUpdateClick);
     wire(Names::btnDefault, &SettingsOperations::btnDefaultClick);
