@@ -35,20 +35,41 @@ struct AppState : DeviceIdentity, DeviceBlocks, SettingsLayout, SettingsImage {
     uint8_t FFrameHead = 0;
     uint8_t FFrameTail = 0;
 
-    // Flags.
+    // Flags: who sets them, and who clears them.
+    // A device is identified: set by the supervisor's identification;
+    // cleared by MarkDeviceLost, a failed handshake series or settings read,
+    // the connect button, the block writers when they give up, the factory
+    // reset when the device goes, and a device-type change.
     bool FConnected = false;
+    // A device operation owns the link: set by the identification and the
+    // settings buttons (for their whole run); cleared at their end, by
+    // MarkDeviceLost and by the connect button. Transfers stop when it clears.
     bool FBusy = false;
+    // A supervisor step runs: set and cleared by PollConnection.
     bool FPolling = false;
+    // A firmware upgrade runs: set and cleared by the upgrade; while set a
+    // lost device keeps FConnected and FBusy.
     bool FUpgrading = false;
+    // The language or demo model is being switched: held by VersionClick.
     bool FLanguageSwitching = false;
+    // The interface box scans its channels: set and cleared by its scan button.
     bool FChannelScan = false;
+    // The model definition is loaded: cleared when the worker starts, set
+    // when the newest load is applied (also when it failed).
     bool FDefinitionsLoaded = false;
+    // The last settings read of this identification succeeded: cleared at
+    // each identification and by a failed read; set by a good read there or
+    // by the factory reset.
     bool FSettingsValid = false;
+    // The report is capturing the editors: held by the report run.
     bool FPrinting = false;
+    // Automatic connection: set at start, toggled by the connect button.
     bool FAutoConnect = false;
-    bool FAutoUpdate = false;
+    bool FAutoUpdate = false; // from "lang.ini" at start
+    // A device value the pages cannot show: set by the decode, which clears
+    // it first; while set nothing is written.
     bool FValueOutOfRange = false;
-    bool FConfigPending = false;
+    bool FConfigPending = false; // "config.dat" waits to be applied
 
     std::array<bool, esc::kMenuSwitchCount> FFeatureVisible{};
 
