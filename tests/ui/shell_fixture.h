@@ -7,10 +7,12 @@
 #include "sim/sim_backend.h"
 #include "sim/virtual_clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -69,6 +71,40 @@ protected:
         options.backend = backend;
         window = std::make_unique<TfrmInterface>(std::move(options));
         return *window;
+    }
+
+    // One tick of Timer1, through the timer's own signal; a stopped timer
+    // gives none, so that tick fails the test.
+    void Tick()
+    {
+        ASSERT_TRUE(window->Timer1().isActive()) << "Timer1 is stopped: no tick would come";
+        QMetaObject::invokeMethod(&window->Timer1(), "timeout");
+    }
+
+    // Runs queued events until a round delivers none. Bounded: a queue that
+    // keeps refilling itself fails the test instead of hanging it.
+    static void SettleEvents()
+    {
+        constexpr int kRounds = 1000;
+        // Counts every event delivered to any object; the dispatcher's own
+        // answer leaves out posted events on some platforms.
+        struct Delivered : QObject {
+            Delivered() { QCoreApplication::instance()->installEventFilter(this); }
+            ~Delivered() override { QCoreApplication::instance()->removeEventFilter(this); }
+            bool eventFilter(QObject*, QEvent*) override
+            {
+                ++count;
+                return false;
+            }
+            int count = 0;
+        } delivered;
+        for (int round = 0; round < kRounds; ++round) {
+            delivered.count = 0;
+            const bool handled = QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
+            if (!handled && delivered.count == 0)
+                return;
+        }
+        FAIL() << "events still queued after " << kRounds << " rounds";
     }
 
     QTemporaryDir dir;
