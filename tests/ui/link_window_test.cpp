@@ -1,5 +1,8 @@
 // The window's side of the link against the simulated device: discovery,
-// the supervisor's steps, and the settings buttons.
+// the supervisor's steps on timer ticks, and the settings buttons pressed as
+// a user presses them.
+#include "core/control_names.h"
+#include "user_actions.h"
 #include "widgets/info_dialog.h"
 #include "widgets/lamp.h"
 #include "link/device_link.h"
@@ -34,13 +37,20 @@ protected:
     int DeviceLines() const { return window->Control<QListWidget>(QStringLiteral("DevListBox"))->count(); }
     QString LastInfo() const { return window->InfoForm() ? window->InfoForm()->Label1()->text() : QString(); }
     QString Lamp1() const { return window->Control<Lamp>(QStringLiteral("Circle1"))->ColorText(); }
-    // Arrival and supervisor steps until the device is identified.
+    // Arrival, then timer ticks until the device is identified.
     void Connect()
     {
         window->Discovery().HidCtlDeviceArrival();
-        for (int step = 0; step < 3 && !window->State().FConnected; ++step)
-            window->Supervisor().PollConnection();
+        for (int step = 0; step < 3 && !window->State().FConnected; ++step) {
+            Tick();
+            if (HasFatalFailure())
+                return;
+        }
         ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
+    }
+    ::testing::AssertionResult Press(const char* button) const
+    {
+        return user::Press(window->Control<QPushButton>(QString::fromLatin1(button)));
     }
     std::vector<uint64_t> HandshakeTimes(uint8_t head) const
     {
@@ -84,18 +94,24 @@ TEST_F(LinkWindowTest, ForeignIdsAreNeverListed)
     EXPECT_EQ(w.Link().FHidDevice, nullptr);
 }
 
+// The device type chosen in the device menu (the motor checker offered by
+// "config.dat") gives the address pair of the next arrival. The interface
+// box's items choose nothing yet: DiscoveryTest.AddressPairByDeviceType
+// covers their pair.
 TEST_F(LinkWindowTest, ArrivalGivesTheAddressPairOfTheDeviceType)
 {
+    WriteFile(QStringLiteral("config.dat"), kConfigSomeOn);
     AddEsc();
     TfrmInterface& w = MakeWindow();
+    w.FormActivate();
     const struct {
         const char* item;
         uint8_t head, tail;
-    } cases[] = {{"MotorChecker1", 0xD3, 0x3D}, {"RELAYBOX3", 0xD2, 0x2D}, {"LCDProgramCard1", 0xD0, 0x0D}};
+    } cases[] = {{Names::MotorChecker1, 0xD3, 0x3D},
+                 {Names::LCDProgramCard1, 0xD0, 0x0D},
+                 {Names::ESCSpeedController1, 0xD1, 0x1D}};
     for (const auto& c : cases) {
-        for (const char* other : {"MotorChecker1", "RELAYBOX3", "LCDProgramCard1"})
-            w.MenuItem(QString::fromLatin1(other))->setChecked(false);
-        w.MenuItem(QString::fromLatin1(c.item))->setChecked(true);
+        ASSERT_TRUE(user::Choose(w.MenuItem(QString::fromLatin1(c.item))));
         w.Discovery().HidCtlDeviceArrival();
         EXPECT_EQ(w.State().FFrameHead, c.head) << c.item;
         EXPECT_EQ(w.State().FFrameTail, c.tail) << c.item;
@@ -127,7 +143,7 @@ TEST_F(LinkWindowTest, ASilentDeviceGetsTenHandshakesAHundredMillisecondsApartTh
     esc.SetSilent(true);
     TfrmInterface& w = MakeWindow();
     w.Discovery().HidCtlDeviceArrival();
-    w.Supervisor().PollConnection();
+    Tick();
     const std::vector<uint64_t> times = HandshakeTimes(0xD1);
     ASSERT_EQ(times.size(), 10u) << backend->GetTranscript().Text();
     for (std::size_t i = 1; i < times.size(); ++i)
@@ -154,15 +170,15 @@ TEST_F(LinkWindowTest, AutomaticConnectionOffSendsOneRelease)
     auto& esc = AddEsc();
     TfrmInterface& w = MakeWindow();
     Connect();
-    w.Settings().btnConnectClick();
+    ASSERT_TRUE(Press(Names::btnConnect));
     EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
-    w.Supervisor().PollConnection();
-    w.Supervisor().PollConnection();
+    Tick();
+    Tick();
     EXPECT_EQ(esc.Releases(), 1);
     EXPECT_TRUE(w.State().FConnected); // identity and pages stay
 
-    w.Settings().btnConnectClick(); // on again: the next step identifies anew
-    w.Supervisor().PollConnection();
+    ASSERT_TRUE(Press(Names::btnConnect)); // on again: the next tick identifies anew
+    Tick();
     EXPECT_EQ(esc.InfoReads(), 2);
 }
 
@@ -171,7 +187,7 @@ TEST_F(LinkWindowTest, WriteSendsTheImageAndReportsSuccess)
     auto& esc = AddEsc();
     TfrmInterface& w = MakeWindow();
     Connect();
-    w.Settings().btnUpdateClick();
+    ASSERT_TRUE(Press(Names::btnUpdate));
     EXPECT_EQ(esc.SettingsWrites(), 1);
     EXPECT_EQ(LastInfo(), QStringLiteral("setting_succ"));
     EXPECT_TRUE(w.centralWidget()->isEnabled());
@@ -179,31 +195,43 @@ TEST_F(LinkWindowTest, WriteSendsTheImageAndReportsSuccess)
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
+// The write's own refusal, for flags that the pages set and that also keep
+// the button from being offered: a press that finds them set writes nothing.
 TEST_F(LinkWindowTest, WriteIsRefusedForAnImageThatWasNotShownWhole)
 {
     auto& esc = AddEsc();
     TfrmInterface& w = MakeWindow();
     Connect();
     w.State().FValueOutOfRange = true;
-    w.Settings().btnUpdateClick();
+    ASSERT_TRUE(Press(Names::btnUpdate));
     EXPECT_EQ(esc.SettingsWrites(), 0);
     EXPECT_EQ(LastInfo(), QStringLiteral("setting_fail"));
 
     w.State().FValueOutOfRange = false;
     w.State().FSettingsValid = false;
-    w.Settings().btnUpdateClick();
+    ASSERT_TRUE(Press(Names::btnUpdate));
     EXPECT_EQ(esc.SettingsWrites(), 0);
     EXPECT_EQ(LastInfo(), QStringLiteral("setting_fail"));
 }
 
-TEST_F(LinkWindowTest, WriteButtonDoesNothingWithoutAConnection)
+// Without an identified device the settings buttons are not offered; once
+// the connection is switched on again they are, and until the next tick
+// has identified the device a press on them does nothing at all.
+TEST_F(LinkWindowTest, SettingsButtonsDoNothingWithoutAConnection)
 {
-    AddEsc();
+    auto& esc = AddEsc();
     TfrmInterface& w = MakeWindow();
-    w.Settings().btnUpdateClick();
-    w.Settings().btnDefaultClick();
+    w.Discovery().HidCtlDeviceArrival();
+    EXPECT_FALSE(Press(Names::btnUpdate));
+    EXPECT_FALSE(Press(Names::btnDefault));
+    ASSERT_TRUE(Press(Names::btnConnect));
+    ASSERT_TRUE(Press(Names::btnConnect));
+    ASSERT_FALSE(w.State().FConnected);
+    ASSERT_TRUE(Press(Names::btnUpdate));
+    ASSERT_TRUE(Press(Names::btnDefault));
     EXPECT_EQ(LastInfo(), QString());
     EXPECT_TRUE(dialogs->modal.empty());
+    EXPECT_EQ(esc.ReportsReceived(), 0);
 }
 
 TEST_F(LinkWindowTest, FactoryResetRestoresTheDefaultsAndShowsThem)
@@ -213,7 +241,7 @@ TEST_F(LinkWindowTest, FactoryResetRestoresTheDefaultsAndShowsThem)
     TfrmInterface& w = MakeWindow();
     Connect();
     ASSERT_EQ(w.State().FDeviceBuffer[200], 0x11);
-    w.Settings().btnDefaultClick();
+    ASSERT_TRUE(Press(Names::btnDefault));
     EXPECT_EQ(esc.FactoryResets(), 1);
     EXPECT_EQ(LastInfo(), QStringLiteral("default_succ"));
     EXPECT_EQ(w.State().FDeviceBuffer[200], esc.FactoryMode(0)[200]);
@@ -226,7 +254,7 @@ TEST_F(LinkWindowTest, FactoryResetNeverReportsSuccessAfterLosingTheDevice)
     TfrmInterface& w = MakeWindow();
     Connect();
     backend->UnplugAtRequest("/dev/hidraw3", 1);
-    w.Settings().btnDefaultClick();
+    ASSERT_TRUE(Press(Names::btnDefault));
     EXPECT_EQ(esc.FactoryResets(), 0);
     EXPECT_EQ(LastInfo(), QStringLiteral("default_fail"));
     EXPECT_TRUE(w.centralWidget()->isEnabled());
@@ -254,11 +282,11 @@ TEST_F(LinkWindowTest, ADeviceLostInAReadIsResetOutsideTheRead)
     TfrmInterface& w = MakeWindow();
     Connect();
     esc.FailRead(1, true);
-    w.Supervisor().PollConnection(); // the throwing read only marks the device lost
+    Tick(); // the throwing read only marks the device lost
     EXPECT_TRUE(w.State().FController.empty());
     EXPECT_EQ(w.Link().FHidDevice, nullptr);
     EXPECT_EQ(DeviceLines(), 1); // rediscovery has not run inside the read
-    QCoreApplication::processEvents(); // the queued reset and rediscovery
+    SettleEvents(); // the queued reset and rediscovery
     EXPECT_EQ(DeviceLines(), 1);
     EXPECT_NE(w.Link().FHidDevice, nullptr) << backend->GetTranscript().Text() << backend->OpenCount();
     EXPECT_TRUE(w.centralWidget()->isEnabled());

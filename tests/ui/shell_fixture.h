@@ -16,6 +16,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// A "config.dat" that offers the motor checker and the first interface-box
+// item and shows the channel colours: Base64 of
+// {"Data": [on, on, on, on, "button", off, off, off, off, on, "OFF"]}.
+inline const char* const kConfigSomeOn =
+    "eyJEYXRhIjogW3sib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIH"
+    "sib24tb2ZmIjogImJ1dHRvbiJ9LCB7Im9uLW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib2ZmIn0sIHsib24tb2ZmIjogIm9mZiJ9LCB7Im9u"
+    "LW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib24ifSwgeyJvbi1vZmYiOiAiT0ZGIn1dfQ==";
+
 // Answers every dialog without showing it and remembers what was asked.
 class FakeDialogs : public Dialogs {
 public:

@@ -14,11 +14,6 @@
 
 namespace {
 
-// Base64 of {"Data": [on, on, on, on, "button", off, off, off, off, on, "OFF"]}.
-const char* const kConfigSomeOn =
-    "eyJEYXRhIjogW3sib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIH"
-    "sib24tb2ZmIjogImJ1dHRvbiJ9LCB7Im9uLW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib2ZmIn0sIHsib24tb2ZmIjogIm9mZiJ9LCB7Im9u"
-    "LW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib24ifSwgeyJvbi1vZmYiOiAiT0ZGIn1dfQ==";
 // Base64 of {"Data":[{"x":1}]}: an element without "on-off".
 const char* const kConfigNoOnOff = "eyJEYXRhIjpbeyJ4IjoxfV19";
 
@@ -62,7 +57,7 @@ TEST_F(ShellLifeCycleTest, ConfigFileSwitchesTakeEffectAtTheFirstActivation)
         EXPECT_FALSE(WidgetShown(widget)) << widget; // "OFF" in capitals
 }
 
-TEST_F(ShellLifeCycleTest, BrokenConfigKeepsTheDefaultsAndIsReadAgainLater)
+TEST_F(ShellLifeCycleTest, BrokenConfigKeepsTheDefaultsAndIsReadAgainAtTheNextActivation)
 {
     WriteFile(QStringLiteral("config.dat"), kConfigNoOnOff);
     TfrmInterface& w = MakeWindow();
@@ -100,7 +95,7 @@ TEST_F(ShellLifeCycleTest, FailedNotificationSetUpIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(window->FHidListCreated);
     EXPECT_TRUE(MenuShown("MotorChecker1")); // "config.dat" was applied all the same
 
-    window->FormActivate(); // later activations do not register again
+    window->FormActivate(); // the activations after the first do not register again
     EXPECT_EQ(dialogs->messages.size(), 1u);
 }
 

@@ -39,7 +39,7 @@ TEST_F(UserActionsTest, ReachesOnlyWhatAUserCould)
     connect->show();
     EXPECT_TRUE(user::Press(connect));
     EXPECT_EQ(connect->text(), QStringLiteral("Connect"));
-    EXPECT_FALSE(user::Choose(w.MenuItem(Names::Help2))) << "a hidden menu item";
+    EXPECT_FALSE(user::Choose(w.MenuItem(Names::MotorChecker1))) << "hidden without \"config.dat\"";
     EXPECT_FALSE(user::Press(static_cast<QPushButton*>(nullptr)));
 }
 
