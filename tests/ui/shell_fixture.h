@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -23,6 +24,19 @@ inline const char* const kConfigSomeOn =
     "eyJEYXRhIjogW3sib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIH"
     "sib24tb2ZmIjogImJ1dHRvbiJ9LCB7Im9uLW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib2ZmIn0sIHsib24tb2ZmIjogIm9mZiJ9LCB7Im9u"
     "LW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib24ifSwgeyJvbi1vZmYiOiAiT0ZGIn1dfQ==";
+
+// A model section of `tabs` pages with one "A|B" list each, offered in the
+// supported-versions menu unless told otherwise.
+inline QString ModelSection(const char* section, int tabs, bool demo = true)
+{
+    QString text = QStringLiteral("[%1]\ndemo=%2\ntab=%3\nitem=%3\n")
+                       .arg(QString::fromLatin1(section))
+                       .arg(demo ? 1 : 0)
+                       .arg(tabs);
+    for (int n = 1; n <= tabs; ++n)
+        text += QStringLiteral("tab%1_group=%2\nitem%1_mode=0\nitem%1_evalue=A|B\n").arg(n).arg(n - 1);
+    return text;
+}
 
 // Answers every dialog without showing it and remembers what was asked.
 class FakeDialogs : public Dialogs {
@@ -79,6 +93,16 @@ protected:
         options.backend = backend;
         window = std::make_unique<TfrmInterface>(std::move(options));
         return *window;
+    }
+
+    // The supported-versions menu's entry for a model section; null when the
+    // menu has none.
+    QAction* ModelEntry(const QString& section) const
+    {
+        for (QAction* entry : window->Control<QMenu>(QStringLiteral("Version1"))->actions())
+            if (entry->property("Hint").toString() == section)
+                return entry;
+        return nullptr;
     }
 
     // One tick of Timer1, through the timer's own signal; a stopped timer

@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "user_actions.h"
 
 #include "core/ini_document.h"
 #include "app/ui/program_entry.h"
@@ -107,7 +108,7 @@ TEST_F(ShellLifeCycleTest, ExitWritesLanguageAndCalculatorFieldsAndKeepsOtherLin
     EXPECT_EQ(w.Control<QComboBox>(QStringLiteral("calcTextBox9"))->currentText(), QStringLiteral("2.9V"));
     w.Control<QLineEdit>(QStringLiteral("calcTextBox1"))->setText(QStringLiteral("2500"));
     w.Control<CaptionedBox>(QStringLiteral("calcTextBox17"))->SetText(QStringLiteral("80.0%"));
-    w.MenuItem(QStringLiteral("English1"))->trigger();
+    ASSERT_TRUE(user::Choose(w.MenuItem(QStringLiteral("English1"))));
     window.reset();
 
     const QByteArray saved = ReadFile(QStringLiteral("lang.ini"));
@@ -129,9 +130,12 @@ TEST_F(ShellLifeCycleTest, ExitWritesLanguageAndCalculatorFieldsAndKeepsOtherLin
 
 TEST_F(ShellLifeCycleTest, ExitFromTheGovernorPageShowsTheFirstPageBeforeSaving)
 {
+    // A governor model of three pages, chosen as a demo; its third entry
+    // shows the governor page.
+    WriteLangIni(QStringLiteral("[common]\nlang=0\n") + ModelSection("Quorvane_V4", 3));
     TfrmInterface& w = MakeWindow();
-    w.State().FController = "Quorvane_V4";
-    w.ListBoxItemClick(w.ListBoxItem(4));
+    ASSERT_TRUE(user::Choose(ModelEntry(QStringLiteral("Quorvane_V4"))));
+    ASSERT_TRUE(user::Click(w.ListBoxItem(4)));
     ASSERT_FALSE(w.Page(11)->isHidden());
     w.FormDestroy();
     EXPECT_TRUE(w.Page(11)->isHidden());

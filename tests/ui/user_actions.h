@@ -15,7 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QLineEdit>
+#include <QDoubleSpinBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -142,15 +142,15 @@ inline ::testing::AssertionResult Slide(TrackBar* bar, double value)
     return ::testing::AssertionSuccess();
 }
 
-// Text typed over a text box's contents, then the box left.
-inline ::testing::AssertionResult Type(QLineEdit* box, const QString& text)
+// A number typed into a number box, then the box left.
+inline ::testing::AssertionResult Enter(QDoubleSpinBox* box, double value)
 {
     ::testing::AssertionResult reachable = Reachable(box);
-    if (!reachable)
+    if (!reachable || !box)
         return reachable;
     if (box->isReadOnly())
         return ::testing::AssertionFailure() << NameOf(*box) << " is read-only";
-    box->setText(text);
+    box->setValue(value);
     emit box->editingFinished();
     return ::testing::AssertionSuccess();
 }
