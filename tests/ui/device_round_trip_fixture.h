@@ -106,25 +106,6 @@ protected:
         return device;
     }
 
-    // Arrival, as the device notifier reports it, then timer ticks until the
-    // device is identified.
-    void Connect()
-    {
-        window->Discovery().HidCtlDeviceArrival();
-        Identify();
-    }
-    // Timer ticks until the device is identified; bounded, so a device that
-    // is never identified ends the test.
-    void Identify()
-    {
-        for (int step = 0; step < 4 && !window->State().FConnected; ++step) {
-            Tick();
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
-        ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
-    }
-
     // A press on one of the window's buttons, as a user makes it.
     ::testing::AssertionResult Press(const char* button) const
     {

@@ -3,6 +3,7 @@
 // a user presses them.
 #include "core/control_names.h"
 #include "user_actions.h"
+#include "widgets/parameter_controls.h"
 #include "widgets/info_dialog.h"
 #include "widgets/lamp.h"
 #include "link/device_link.h"
@@ -37,20 +38,26 @@ protected:
     int DeviceLines() const { return window->Control<QListWidget>(QStringLiteral("DevListBox"))->count(); }
     QString LastInfo() const { return window->InfoForm() ? window->InfoForm()->Label1()->text() : QString(); }
     QString Lamp1() const { return window->Control<Lamp>(QStringLiteral("Circle1"))->ColorText(); }
-    // Arrival, then timer ticks until the device is identified.
-    void Connect()
-    {
-        window->Discovery().HidCtlDeviceArrival();
-        for (int step = 0; step < 3 && !window->State().FConnected; ++step) {
-            Tick();
-            if (HasFatalFailure())
-                return;
-        }
-        ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
-    }
     ::testing::AssertionResult Press(const char* button) const
     {
         return user::Press(window->Control<QPushButton>(QString::fromLatin1(button)));
+    }
+    // Replies of a code that reached the program after the last request of
+    // another code and before the first reply the device dropped.
+    int AnsweredBeforeTheFirstDrop(uint8_t request, uint8_t reply) const
+    {
+        int answered = -1;
+        for (const auto& entry : backend->GetTranscript().Entries()) {
+            if (entry.direction == sim::Direction::ToDevice && entry.frame.size() > 1 && entry.frame[1] == request)
+                answered = 0;
+            else if (answered >= 0 && entry.direction == sim::Direction::ToHost && entry.frame.size() > 1
+                     && entry.frame[1] == reply)
+                ++answered;
+            else if (answered >= 0 && entry.direction == sim::Direction::Note
+                     && entry.note.find("dropped") != std::string::npos)
+                return answered;
+        }
+        return -1;
     }
     std::vector<uint64_t> HandshakeTimes(uint8_t head) const
     {
@@ -290,6 +297,128 @@ TEST_F(LinkWindowTest, ADeviceLostInAReadIsResetOutsideTheRead)
     EXPECT_EQ(DeviceLines(), 1);
     EXPECT_NE(w.Link().FHidDevice, nullptr) << backend->GetTranscript().Text() << backend->OpenCount();
     EXPECT_TRUE(w.centralWidget()->isEnabled());
+}
+
+// No device left while an upgrade runs (FUpgrading set, as the upgrade
+// sets it while the device restarts): the window keeps what it shows, the
+// identity, the connection and the device's path, and stays held by the
+// upgrade; without an upgrade it shows no device and is free again. The
+// device, back, is opened at the same path with the connection kept.
+TEST_F(LinkWindowTest, NoDeviceLeftDuringAnUpgradeKeepsTheWindowAsItIs)
+{
+    for (const bool upgrading : {false, true}) {
+        SCOPED_TRACE(upgrading ? "upgrading" : "not upgrading");
+        backend = std::make_shared<sim::SimBackend>(clock);
+        AddEsc();
+        TfrmInterface& w = MakeWindow();
+        Connect();
+        AppState& s = w.State();
+        if (upgrading) {
+            s.FUpgrading = true;
+            w.SetWindowEnabled(false);
+        }
+        const int reinits = backend->ReinitCount();
+        backend->Unplug("/dev/hidraw3");
+        w.Discovery().HidCtlDeviceRemove();
+        EXPECT_EQ(DeviceLines(), 0);
+        EXPECT_EQ(w.Link().FHidDevice, nullptr);
+        EXPECT_EQ(s.FController.empty(), !upgrading);
+        EXPECT_EQ(s.FConnected, upgrading);
+        EXPECT_EQ(Lamp1(), QLatin1String(upgrading ? Lamp::kGreen : Lamp::kDark));
+        EXPECT_EQ(w.Link().FDevicePath, upgrading ? "/dev/hidraw3" : "");
+        EXPECT_EQ(w.centralWidget()->isEnabled(), !upgrading);
+        EXPECT_EQ(w.menuBar()->isEnabled(), !upgrading);
+        EXPECT_EQ(backend->ReinitCount() - reinits, upgrading ? 1 : 2) << "the closing one, and the empty list's";
+        EXPECT_EQ(w.Control<ListCombo>(QStringLiteral("cbItem0")) != nullptr, upgrading) << "the pages stay";
+
+        backend->Plug("/dev/hidraw3");
+        w.Discovery().HidCtlDeviceArrival();
+        EXPECT_EQ(DeviceLines(), 1);
+        EXPECT_NE(w.Link().FHidDevice, nullptr);
+        EXPECT_EQ(w.Link().FDevicePath, "/dev/hidraw3");
+        EXPECT_EQ(s.FConnected, upgrading) << "an upgrade keeps its connection through the restart";
+        window.reset();
+    }
+}
+
+// The connection lamp dark while FConnected is set, as switching the
+// connection off leaves it: Write and the factory reset are not offered
+// then. Their own guard, should either run all the same, reports a failure
+// and sends nothing.
+TEST_F(LinkWindowTest, SettingsOperationsFailWhileTheLampIsDark)
+{
+    auto& esc = AddEsc();
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    ASSERT_TRUE(Press(Names::btnConnect));
+    ASSERT_TRUE(w.State().FConnected);
+    ASSERT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
+    EXPECT_FALSE(Press(Names::btnUpdate));
+    EXPECT_FALSE(Press(Names::btnDefault));
+    const int reports = esc.ReportsReceived();
+    w.Settings().btnUpdateClick();
+    EXPECT_EQ(LastInfo(), QStringLiteral("setting_fail"));
+    w.Settings().btnDefaultClick();
+    EXPECT_EQ(LastInfo(), QStringLiteral("default_fail"));
+    EXPECT_EQ(esc.ReportsReceived(), reports) << backend->GetTranscript().Tail(6);
+    EXPECT_EQ(esc.SettingsWrites(), 0);
+    EXPECT_EQ(esc.FactoryResets(), 0);
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+    EXPECT_FALSE(w.State().FBusy);
+}
+
+// A settings read wants two answered handshakes before it asks for the
+// image. The second one unanswered: the read asks again 50 ms after its
+// wait and goes on; never answered again: after ten tries the read fails,
+// asks for no image and leaves the one shown as it was.
+TEST_F(LinkWindowTest, ASettingsReadWhoseSecondHandshakeGoesUnanswered)
+{
+    constexpr uint8_t kHandshakeReply = 1;
+    constexpr uint8_t kFactoryDefaults = 10;
+    // The reset's own handshake, the read's first, the unanswered ones, and
+    // the one answered after them, if any.
+    const struct {
+        int unanswered, handshakes;
+    } cases[] = {{1, 4}, {10, 12}};
+    for (const auto [unanswered, handshakesSent] : cases) {
+        SCOPED_TRACE(std::to_string(unanswered) + " unanswered");
+        backend = std::make_shared<sim::SimBackend>(clock);
+        auto& esc = AddEsc();
+        esc.EditImages([](sim::Bytes& image, int) { image[200] = 0x11; }, false); // differs from factory
+        TfrmInterface& w = MakeWindow();
+        Connect();
+        const auto shown = w.State().FDeviceBuffer;
+        const int reads = esc.SettingsReads();
+        const int handshakes = esc.Handshakes();
+        // The factory reset's handshake is the first from now; the read's
+        // two come second and third.
+        for (int k = 0; k < unanswered; ++k)
+            esc.FailReply(sim::ReplyFault::Drop, 3 + k, kHandshakeReply);
+        ASSERT_TRUE(Press(Names::btnDefault));
+        EXPECT_EQ(esc.FactoryResets(), 1);
+        EXPECT_EQ(esc.Handshakes() - handshakes, handshakesSent);
+        EXPECT_EQ(AnsweredBeforeTheFirstDrop(kFactoryDefaults, kHandshakeReply), 1) << "the read's first";
+        if (unanswered == 1) {
+            EXPECT_EQ(LastInfo(), QStringLiteral("default_succ"));
+            EXPECT_EQ(esc.SettingsReads(), reads + 1);
+            EXPECT_EQ(w.State().FDeviceBuffer[200], esc.FactoryMode(0)[200]);
+            const std::vector<uint64_t> times = HandshakeTimes(0xD1);
+            ASSERT_GE(times.size(), 2u);
+            // The unanswered one's wait (ten reads of 150 ms), then the 50 ms pause.
+            const uint64_t gap = times.back() - times[times.size() - 2];
+            EXPECT_GE(gap, 1550u);
+            EXPECT_LT(gap, 1600u);
+        } else {
+            EXPECT_EQ(LastInfo(), QStringLiteral("default_fail"));
+            EXPECT_EQ(esc.SettingsReads(), reads) << "no image is asked for";
+            EXPECT_EQ(w.State().FDeviceBuffer, shown);
+            EXPECT_FALSE(w.State().FSettingsValid);
+            EXPECT_FALSE(w.Control<ListCombo>(QStringLiteral("cbItem0"))->isEnabled());
+        }
+        EXPECT_TRUE(w.centralWidget()->isEnabled());
+        EXPECT_TRUE(backend->Clean()) << backend->Problems();
+        window.reset();
+    }
 }
 
 } // namespace

@@ -113,6 +113,25 @@ protected:
         QMetaObject::invokeMethod(&window->Timer1(), "timeout");
     }
 
+    // Arrival, as the device notifier reports it, then timer ticks until the
+    // device is identified.
+    void Connect()
+    {
+        window->Discovery().HidCtlDeviceArrival();
+        Identify();
+    }
+    // Timer ticks until the device is identified; bounded, so a device that
+    // is never identified ends the test.
+    void Identify()
+    {
+        for (int step = 0; step < 4 && !window->State().FConnected; ++step) {
+            Tick();
+            if (HasFatalFailure())
+                return;
+        }
+        ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
+    }
+
     // Runs queued events until a round delivers none. Bounded: a queue that
     // keeps refilling itself fails the test instead of hanging it.
     static void SettleEvents()
