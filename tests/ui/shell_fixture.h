@@ -65,6 +65,22 @@ public:
     int modalResult = QDialog::Accepted;
 };
 
+// A main window over a program folder with the rig's waiter, dialogs and
+// devices, no device notifications, and Timer1 waiting for the first device.
+inline std::unique_ptr<TfrmInterface> MakeTestWindow(const QString& folder, std::shared_ptr<Waiter> waiter,
+                                                     std::shared_ptr<Dialogs> dialogs,
+                                                     std::shared_ptr<HidBackend> backend)
+{
+    ShellOptions options;
+    options.programFolder = folder;
+    options.waiter = std::move(waiter);
+    options.dialogs = std::move(dialogs);
+    options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
+    options.startTimer = false;
+    options.backend = std::move(backend);
+    return std::make_unique<TfrmInterface>(std::move(options));
+}
+
 // A temporary program folder and a main window over it, with virtual time,
 // answered dialogs and no device notifications.
 class ShellTest : public ::testing::Test {
@@ -84,14 +100,7 @@ protected:
 
     TfrmInterface& MakeWindow()
     {
-        ShellOptions options;
-        options.programFolder = dir.path();
-        options.waiter = waiter;
-        options.dialogs = dialogs;
-        options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
-        options.startTimer = false;
-        options.backend = backend;
-        window = std::make_unique<TfrmInterface>(std::move(options));
+        window = MakeTestWindow(dir.path(), waiter, dialogs, backend);
         return *window;
     }
 
