@@ -75,10 +75,7 @@ TEST_F(GovernorPageTest, DeviceLimitAndTeethRatio)
                                                                        sim::DefaultEscUsb("/dev/hidraw3")));
     esc.SetBlankModes(1);
     MakeWindow();
-    window->Discovery().HidCtlDeviceArrival();
-    for (int step = 0; step < 3 && !window->State().FConnected; ++step)
-        Tick();
-    ASSERT_TRUE(window->State().FConnected);
+    Connect();
     ShowGovernorPage();
     ASSERT_TRUE(user::Press(window->Control<QRadioButton>(Names::rbDJC)));
     EXPECT_DOUBLE_EQ(Box(Names::nbDJC)->value(), 10);
