@@ -1,5 +1,5 @@
 // ESC Workbench with a simulated speed controller plugged in instead of real
-// USB devices: for looking at the whole road (identify, read, show, write,
+// USB devices: for trying the device operations (identify, read, show, write,
 // factory reset) without hardware. A test tool, never installed.
 //
 //   esc-workbench-sim [--register] [--walk]

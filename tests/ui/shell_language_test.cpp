@@ -79,7 +79,7 @@ TEST_F(ShellLanguageTest, WindowTextsInEnglish)
     EXPECT_EQ(Text("Version1"), QStringLiteral("Suppor Version"));
     EXPECT_EQ(Text("Help2"), QStringLiteral("&Help..."));       // hidden menus get their captions too
     EXPECT_EQ(Text("lblTH"), QStringLiteral("油门值"));          // one default for both languages
-    EXPECT_EQ(Text("btnRead"), QStringLiteral("读取通道"));      // the later read stands
+    EXPECT_EQ(Text("btnRead"), QStringLiteral("读取通道"));      // the second read of a role stands
     EXPECT_EQ(Text("cbChannel3"), QStringLiteral("Channel 3"));
     EXPECT_EQ(Text("rbChannel3"), QStringLiteral("Channel 3"));
     EXPECT_EQ(Text("tabLabel11"), QStringLiteral("Basic"));
