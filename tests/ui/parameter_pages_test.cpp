@@ -355,10 +355,10 @@ TEST_F(ParameterPagesTest, ModelChosenByANameOutsideLatin1IsFoundAgain)
         if (item->text().contains(QStringLiteral("电调")))
             model = item;
     ASSERT_NE(model, nullptr);
-    model->trigger();
+    ASSERT_TRUE(user::Choose(model));
     ASSERT_EQ(w.State().FModel.tabcount, 2);
     EXPECT_EQ(QString::fromStdString(w.State().FController), QStringLiteral("电调 一号"));
-    w.MenuItem(Names::Chinese1)->trigger();
+    ASSERT_TRUE(user::Choose(w.MenuItem(Names::Chinese1)));
     EXPECT_EQ(w.State().FModel.tabcount, 2);
     EXPECT_NE(Find(QStringLiteral("cbItem3")), nullptr);
 }

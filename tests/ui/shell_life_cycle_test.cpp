@@ -171,7 +171,7 @@ TEST_F(ShellLifeCycleTest, UnreadableLanguageFileIsNeverOverwritten)
     // what little could be read of it.
     const QByteArray original = "[common]\nlang=1\nengTitle=\xFF\xFE broken\n";
     WriteFile(QStringLiteral("lang.ini"), original);
-    MakeWindow().MenuItem(QStringLiteral("English1"))->trigger();
+    ASSERT_TRUE(user::Choose(MakeWindow().MenuItem(QStringLiteral("English1"))));
     window.reset();
     EXPECT_EQ(ReadFile(QStringLiteral("lang.ini")), original);
 }
@@ -194,7 +194,7 @@ TEST_F(ShellLifeCycleTest, RestartStartsOnlyAfterTheLanguageFileIsWritten)
             if (auto* found = qobject_cast<TfrmInterface*>(top))
                 window = found;
         ASSERT_NE(window, nullptr);
-        window->MenuItem(QStringLiteral("English1"))->trigger();
+        ASSERT_TRUE(user::Choose(window->MenuItem(QStringLiteral("English1"))));
         window->close();
         QCoreApplication::quit();
     });
