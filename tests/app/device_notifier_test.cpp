@@ -1,8 +1,12 @@
 #include "app/device_notifier.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <deque>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -75,13 +79,38 @@ TEST(DeviceNotifier, EventsBecomeSignals)
     EXPECT_EQ(removed, 1);
 }
 
+// The production source, whichever way this machine allows: opened, it is
+// a non-blocking netlink socket, so that taking an event never stalls the
+// UI thread, and a notifier on it starts; refused (a container without the
+// netlink socket), it names the step that failed, and a notifier on it
+// fails to start with the same words.
 TEST(DeviceNotifier, UdevSourceOpensOrSaysWhy)
 {
-    // Containers may lack the netlink socket; either way there is an answer.
     QString error;
     auto source = DeviceNotifier::CreateUdevSource(&error);
-    if (source)
-        EXPECT_GE(source->Fd(), 0);
-    else
-        EXPECT_FALSE(error.isEmpty());
+    DeviceNotifier notifier;
+    if (source) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        const int fd = source->Fd();
+        ASSERT_GE(fd, 0);
+        struct stat info {};
+        ASSERT_EQ(fstat(fd, &info), 0);
+        EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        int domain = -1;
+        socklen_t size = sizeof domain;
+        ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &size), 0);
+        EXPECT_EQ(domain, AF_NETLINK);
+        EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        EXPECT_EQ(source->ReceiveEvent(), DeviceEventSource::Event::None) << "nothing waits, and nothing blocks";
+        EXPECT_TRUE(notifier.Start());
+        EXPECT_TRUE(notifier.IsActive());
+        EXPECT_TRUE(notifier.ErrorText().isEmpty());
+    } else {
+        const QStringList steps{QStringLiteral("udev is not available"), QStringLiteral("cannot open the udev monitor"),
+                                QStringLiteral("cannot watch subsystem hidraw")};
+        EXPECT_TRUE(steps.contains(error)) << error.toStdString();
+        EXPECT_FALSE(notifier.Start());
+        EXPECT_FALSE(notifier.IsActive());
+        EXPECT_EQ(notifier.ErrorText(), error);
+    }
 }

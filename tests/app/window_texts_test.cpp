@@ -85,7 +85,7 @@ TEST(WindowTexts, EmptyFileGivesTheDefaultsOfEachLanguage)
     }
 }
 
-TEST(WindowTexts, FileTextsAndTheLaterReadStands)
+TEST(WindowTexts, FileTextsAndTheSecondReadStands)
 {
     const QString ini = QStringLiteral(
         "[common]\n"

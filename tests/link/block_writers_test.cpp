@@ -122,7 +122,7 @@ TEST_F(BlockWriters, TheFirstFirmwareBlockGetsALongerAcknowledge)
     rig.device.respond = nullptr;
     rig.state->FConnected = true;
     EXPECT_FALSE(rig.link.WriteLinkBlocks(cmdFirmwarePart1, Pattern(64), 300));
-    // Drain: ten reads of 150 ms; then block 0: first try 300 ms reads, later tries 150 ms.
+    // Drain: ten reads of 150 ms; then block 0: first try 300 ms reads, the tries after it 150 ms.
     const auto& t = rig.device.readTimeouts;
     ASSERT_GT(t.size(), 30u);
     EXPECT_EQ(t[10], 300);

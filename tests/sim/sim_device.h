@@ -117,7 +117,7 @@ protected:
     virtual void HandleLink(const HostFrame& frame) = 0;
     virtual void HandleRegister(const HostFrame& frame) = 0;
 
-    // Extension points for later kinds. A report that belongs to neither
+    // Extension points for other kinds. A report that belongs to neither
     // framing (firmware data slices, the pass-through on report id 0x0A) is
     // offered here first; return true to take it.
     virtual bool HandleRawReport(const uint8_t* report, size_t length);

@@ -1,44 +1,65 @@
 // ESC Workbench with a simulated speed controller plugged in instead of real
-// USB devices: for looking at the whole road (identify, read, show, write,
+// USB devices: for trying the device operations (identify, read, show, write,
 // factory reset) without hardware. A test tool, never installed.
 //
 //   esc-workbench-sim [--register] [--walk]
 //
 // The device poses as a demo model of the "lang.ini" beside the program
 // (the register-framed boat model with --register, else the airplane ESC)
-// and answers on the real clock, each report after 1 ms. --walk, once the
-// device is shown, changes the first list, presses "Write ESC" and leaves
-// the outcome on screen.
+// and answers on the real clock, each report after 1 ms. --walk, once
+// "Write ESC" is offered, changes the first list a user can reach, presses
+// "Write ESC" and leaves the outcome on screen.
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
 #include "core/control_names.h"
 #include "widgets/parameter_controls.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"
+#include "ui/user_actions.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
 
-// Changes the first list of the shown page and writes it to the device.
+// Waits until a user could press "Write ESC", then picks another entry in
+// the first list a user can reach on the parameter pages (clicking the
+// side-bar entry of its page first) and presses "Write ESC", as a user
+// would; a step a user could not take is said on the console.
 void Walk(TfrmInterface& window)
 {
     auto* write = window.Control<QPushButton>(Names::btnUpdate);
-    if (!window.State().FConnected || window.State().FBusy || !write || !write->isEnabled()) {
+    if (!user::Reachable(write)) {
         QTimer::singleShot(200, &window, [&window] { Walk(window); });
         return;
     }
-    for (auto* list : window.centralWidget()->findChildren<ListCombo*>()) {
-        if (!list->objectName().startsWith(QLatin1String("cbItem")) || !list->isEnabled() || list->count() < 2)
+    for (int number = Number(PageId::FirstParameter); number <= Number(PageId::LastParameter); ++number) {
+        QWidget* page = window.Page(number);
+        SideBarItem* entry = window.ListBoxItem(number);
+        if (!page || !user::Reachable(entry))
             continue;
-        list->SelectFromCode((list->currentIndex() + 1) % list->count());
-        break;
+        for (auto* list : page->findChildren<ListCombo*>()) {
+            if (!list->objectName().startsWith(QLatin1String("cbItem")) || !list->isEnabled() || list->count() < 2)
+                continue;
+            if (page->isHidden() && !user::Click(entry))
+                continue;
+            const int next = (list->currentIndex() + 1) % list->count();
+            const ::testing::AssertionResult chosen = user::Choose(list, next);
+            if (chosen)
+                qInfo().noquote() << "walk: chose" << list->itemText(next) << "in" << list->objectName();
+            else
+                qWarning().noquote() << "walk:" << chosen.message();
+            qInfo("walk: pressing Write ESC");
+            const ::testing::AssertionResult pressed = user::Press(write);
+            if (!pressed)
+                qWarning().noquote() << "walk:" << pressed.message();
+            return;
+        }
     }
-    write->click();
+    qWarning("walk: no list a user could change");
 }
-
 } // namespace
 
 int main(int argc, char** argv)

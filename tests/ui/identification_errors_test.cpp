@@ -1,6 +1,6 @@
 // An identified device whose model definition cannot be built into pages:
 // the error reaches the error box and the window stays usable.
-#include "main_road_fixture.h"
+#include "device_round_trip_fixture.h"
 
 #include "core/control_names.h"
 #include "link/device_link.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-class IdentificationErrorsTest : public MainRoadBase {};
+class IdentificationErrorsTest : public SampleDeviceTest {};
 
 TEST_F(IdentificationErrorsTest, BrokenGroupListEndsThePageBuildAndLeavesTheWindowUsable)
 {
@@ -32,7 +32,7 @@ TEST_F(IdentificationErrorsTest, BrokenGroupListEndsThePageBuildAndLeavesTheWind
     TfrmInterface& w = MakeWindow();
     w.Discovery().HidCtlDeviceArrival();
     for (int tick = 0; tick < 4 && dialogs->errors.empty(); ++tick)
-        w.RunHandler([&w] { w.Timer1Timer(); }); // a tick, as the timer runs it
+        Tick();
     ASSERT_EQ(dialogs->errors.size(), 1u);
     EXPECT_EQ(dialogs->errors[0], QStringLiteral("'x' is not a valid integer value"));
     // The first page and the second page up to the entry are built.
@@ -46,7 +46,7 @@ TEST_F(IdentificationErrorsTest, BrokenGroupListEndsThePageBuildAndLeavesTheWind
     ExpectOperationOver();
     // The next tick is an ordinary heartbeat of the identified device.
     const int infoReads = esc->InfoReads();
-    w.RunHandler([&w] { w.Timer1Timer(); });
+    Tick();
     EXPECT_TRUE(w.State().FConnected);
     EXPECT_EQ(esc->InfoReads(), infoReads);
     EXPECT_EQ(dialogs->errors.size(), 1u);

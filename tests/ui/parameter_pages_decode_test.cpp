@@ -1,6 +1,7 @@
 // The pages of a connected device show its settings as soon as they are
 // built, and every sample model shipped in "lang.ini" builds its pages.
 #include "parameter_pages_fixture.h"
+#include "user_actions.h"
 
 #include "link/device_info.h"
 #include "pages/page_plan.h"
@@ -180,10 +181,10 @@ TEST_F(ParameterPagesTest, EveryShippedModelShowsItsPages)
 
     std::set<QString> kinds;
     for (const bool chinese : {false, true}) {
-        w.MenuItem(chinese ? QStringLiteral("Chinese1") : QStringLiteral("English1"))->trigger();
+        ASSERT_TRUE(user::Choose(w.MenuItem(chinese ? QStringLiteral("Chinese1") : QStringLiteral("English1"))));
         for (QAction* entry : entries) {
             SCOPED_TRACE(entry->property("Hint").toString().toStdString());
-            entry->trigger();
+            ASSERT_TRUE(user::Choose(entry));
             ASSERT_TRUE(dialogs->errors.empty()) << dialogs->errors.front().toStdString();
             const VERSION& model = w.State().FModel;
             EXPECT_EQ(w.State().FController, entry->property("Hint").toString().toStdString());

@@ -1,6 +1,7 @@
 // The parameter pages built on the main window: where rows and group boxes
 // go, the stored-mode row, the side bar, rebuilding and nonsense sections.
 #include "parameter_pages_fixture.h"
+#include "user_actions.h"
 
 #include "core/control_names.h"
 
@@ -124,7 +125,7 @@ TEST_F(ParameterPagesTest, StoredModeRowInTheWindowsLanguage)
                           QStringLiteral("site_enabled=1\nsite_evalue=Normal|Sport(*)|Race\nsite_cvalue=普通|运动\n"
                                          "item1_ename=Brake\nitem1_cname=刹车\ntab1_ename=Basic\ntab1_cname=基本\n")));
     MakeWindow();
-    BuildDemo(QStringLiteral("M"));
+    ASSERT_TRUE(user::Choose(ModelEntry(QStringLiteral("M"))));
     EXPECT_EQ(Find<QLabel>(QStringLiteral("lMode"))->text(), QStringLiteral("Stored mode"));
     auto* modes = Find<ListCombo>(QStringLiteral("cbMode"));
     ASSERT_TRUE(modes);
@@ -136,8 +137,7 @@ TEST_F(ParameterPagesTest, StoredModeRowInTheWindowsLanguage)
     EXPECT_EQ(Find<QLabel>(QStringLiteral("lItem0"))->text(), QStringLiteral("Brake"));
     EXPECT_EQ(Find<QLabel>(QStringLiteral("tabLabel2"))->text(), QStringLiteral("Basic"));
 
-    window->MenuItem(QStringLiteral("Chinese1"))->setChecked(true);
-    window->Pages().BuildParameterPages();
+    ASSERT_TRUE(user::Choose(window->MenuItem(QStringLiteral("Chinese1"))));
     EXPECT_EQ(Find<QLabel>(QStringLiteral("lMode"))->text(), QStringLiteral("存储模式"));
     EXPECT_EQ(Find<ListCombo>(QStringLiteral("cbMode"))->itemText(1), QStringLiteral("运动"));
     EXPECT_EQ(Find<QLabel>(QStringLiteral("lItem0"))->text(), QStringLiteral("刹车"));
@@ -355,10 +355,10 @@ TEST_F(ParameterPagesTest, ModelChosenByANameOutsideLatin1IsFoundAgain)
         if (item->text().contains(QStringLiteral("电调")))
             model = item;
     ASSERT_NE(model, nullptr);
-    model->trigger();
+    ASSERT_TRUE(user::Choose(model));
     ASSERT_EQ(w.State().FModel.tabcount, 2);
     EXPECT_EQ(QString::fromStdString(w.State().FController), QStringLiteral("电调 一号"));
-    w.MenuItem(Names::Chinese1)->trigger();
+    ASSERT_TRUE(user::Choose(w.MenuItem(Names::Chinese1)));
     EXPECT_EQ(w.State().FModel.tabcount, 2);
     EXPECT_NE(Find(QStringLiteral("cbItem3")), nullptr);
 }

@@ -2,7 +2,7 @@
 // without a change gives back the very same image, byte for byte: for every
 // sample model of the shipped "lang.ini" in both framings, and where the
 // byte map lays item values over other items' tables and own values.
-#include "main_road_fixture.h"
+#include "device_round_trip_fixture.h"
 #include "settings_codec_fixture.h"
 
 #include "app/language_settings.h"

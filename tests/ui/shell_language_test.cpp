@@ -1,5 +1,8 @@
 #include "shell_fixture.h"
 
+#include "core/control_names.h"
+#include "user_actions.h"
+
 #include "widgets/shell_widgets.h"
 
 #include <QAction>
@@ -58,7 +61,7 @@ TEST_F(ShellLanguageTest, WindowTitleInBothLanguages)
     w.State().FLocalDatabaseVersion = QStringLiteral("2014-03-20");
     w.LoadLanguage();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("标题 V2.1.0      Database: 2014-03-20"));
-    w.MenuItem(QStringLiteral("English1"))->trigger();
+    ASSERT_TRUE(user::Choose(w.MenuItem(QStringLiteral("English1"))));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Velmor ESC System V1.0 V2.1.0      Database: 03-20-2014(MM-DD-YY)"));
     w.State().FLocalDatabaseVersion.clear();
     w.LoadLanguage();
@@ -76,7 +79,7 @@ TEST_F(ShellLanguageTest, WindowTextsInEnglish)
     EXPECT_EQ(Text("Version1"), QStringLiteral("Suppor Version"));
     EXPECT_EQ(Text("Help2"), QStringLiteral("&Help..."));       // hidden menus get their captions too
     EXPECT_EQ(Text("lblTH"), QStringLiteral("油门值"));          // one default for both languages
-    EXPECT_EQ(Text("btnRead"), QStringLiteral("读取通道"));      // the later read stands
+    EXPECT_EQ(Text("btnRead"), QStringLiteral("读取通道"));      // the second read of a role stands
     EXPECT_EQ(Text("cbChannel3"), QStringLiteral("Channel 3"));
     EXPECT_EQ(Text("rbChannel3"), QStringLiteral("Channel 3"));
     EXPECT_EQ(Text("tabLabel11"), QStringLiteral("Basic"));
@@ -134,7 +137,7 @@ TEST_F(ShellLanguageTest, ModelMenuIsBuiltOnceWithTagsAndDemoVisibility)
     // A second run (activation, language switch) adds nothing and keeps the user's fields.
     w.Control<QLineEdit>(QStringLiteral("calcTextBox2"))->setText(QStringLiteral("160"));
     w.LoadLanguage();
-    w.MenuItem(QStringLiteral("Chinese1"))->trigger();
+    ASSERT_TRUE(user::Choose(w.MenuItem(QStringLiteral("Chinese1"))));
     EXPECT_EQ(ModelEntries().size(), 4);
     EXPECT_EQ(w.Control<QLineEdit>(QStringLiteral("calcTextBox2"))->text(), QStringLiteral("160"));
 }
@@ -146,7 +149,7 @@ TEST_F(ShellLanguageTest, ChoosingAModelEntryShowsItsPagesWithoutADevice)
     w.State().FController = "X";
     w.State().FConnected = true;
     QAction* second = ModelEntries()[1];
-    second->trigger();
+    ASSERT_TRUE(user::Choose(second));
     EXPECT_TRUE(second->isChecked());
     EXPECT_TRUE(w.IsChecked(QStringLiteral("Demo1")));
     // The identity is emptied; the chosen section then names the controller.
@@ -156,7 +159,7 @@ TEST_F(ShellLanguageTest, ChoosingAModelEntryShowsItsPagesWithoutADevice)
     EXPECT_FALSE(w.Page(1)->isHidden());
 
     // A language change keeps the chosen model.
-    w.MenuItem(QStringLiteral("Chinese1"))->trigger();
+    ASSERT_TRUE(user::Choose(w.MenuItem(QStringLiteral("Chinese1"))));
     EXPECT_TRUE(w.IsChinese());
     EXPECT_TRUE(second->isChecked());
     EXPECT_TRUE(w.IsChecked(QStringLiteral("Demo1")));
@@ -211,7 +214,7 @@ TEST_F(ShellLanguageTest, LcdBoxCaptionReachesAControllerTextOnly)
 {
     WriteLangIni(QStringLiteral("[common]\nlang=0\n"));
     TfrmInterface& w = MakeWindow();
-    w.MenuItem(QStringLiteral("LCDProgramCard1"))->setChecked(true);
+    ASSERT_TRUE(user::Choose(w.MenuItem(QStringLiteral("LCDProgramCard1"))));
     auto* controller = w.Control<QLineEdit>(QStringLiteral("eController"));
     w.LoadLanguage();
     EXPECT_EQ(controller->text(), QString());

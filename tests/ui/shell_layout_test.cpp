@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "user_actions.h"
 
 #include "core/control_names.h"
 
@@ -65,7 +66,7 @@ TEST_F(ShellLayoutTest, PagesFitTheWindowInBothLanguages)
     w.show();
     const QString shots = qEnvironmentVariable("ESC_SCREENSHOT_DIR");
     for (const char* language : {"Chinese1", "English1"}) {
-        w.MenuItem(QString::fromLatin1(language))->trigger();
+        ASSERT_TRUE(user::Choose(w.MenuItem(QString::fromLatin1(language))));
         for (int number : {1, 8, 9, 10, 11, 12, 13}) {
             for (int page = 1; page <= 13; ++page)
                 w.Page(page)->setVisible(page == number);

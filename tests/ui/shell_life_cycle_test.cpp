@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "user_actions.h"
 
 #include "core/ini_document.h"
 #include "app/ui/program_entry.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-// Base64 of {"Data": [on, on, on, on, "button", off, off, off, off, on, "OFF"]}.
-const char* const kConfigSomeOn =
-    "eyJEYXRhIjogW3sib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIHsib24tb2ZmIjogIm9uIn0sIH"
-    "sib24tb2ZmIjogImJ1dHRvbiJ9LCB7Im9uLW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib2ZmIn0sIHsib24tb2ZmIjogIm9mZiJ9LCB7Im9u"
-    "LW9mZiI6ICJvZmYifSwgeyJvbi1vZmYiOiAib24ifSwgeyJvbi1vZmYiOiAiT0ZGIn1dfQ==";
 // Base64 of {"Data":[{"x":1}]}: an element without "on-off".
 const char* const kConfigNoOnOff = "eyJEYXRhIjpbeyJ4IjoxfV19";
 
@@ -62,7 +58,7 @@ TEST_F(ShellLifeCycleTest, ConfigFileSwitchesTakeEffectAtTheFirstActivation)
         EXPECT_FALSE(WidgetShown(widget)) << widget; // "OFF" in capitals
 }
 
-TEST_F(ShellLifeCycleTest, BrokenConfigKeepsTheDefaultsAndIsReadAgainLater)
+TEST_F(ShellLifeCycleTest, BrokenConfigKeepsTheDefaultsAndIsReadAgainAtTheNextActivation)
 {
     WriteFile(QStringLiteral("config.dat"), kConfigNoOnOff);
     TfrmInterface& w = MakeWindow();
@@ -100,7 +96,7 @@ TEST_F(ShellLifeCycleTest, FailedNotificationSetUpIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(window->FHidListCreated);
     EXPECT_TRUE(MenuShown("MotorChecker1")); // "config.dat" was applied all the same
 
-    window->FormActivate(); // later activations do not register again
+    window->FormActivate(); // the activations after the first do not register again
     EXPECT_EQ(dialogs->messages.size(), 1u);
 }
 
@@ -112,7 +108,7 @@ TEST_F(ShellLifeCycleTest, ExitWritesLanguageAndCalculatorFieldsAndKeepsOtherLin
     EXPECT_EQ(w.Control<QComboBox>(QStringLiteral("calcTextBox9"))->currentText(), QStringLiteral("2.9V"));
     w.Control<QLineEdit>(QStringLiteral("calcTextBox1"))->setText(QStringLiteral("2500"));
     w.Control<CaptionedBox>(QStringLiteral("calcTextBox17"))->SetText(QStringLiteral("80.0%"));
-    w.MenuItem(QStringLiteral("English1"))->trigger();
+    ASSERT_TRUE(user::Choose(w.MenuItem(QStringLiteral("English1"))));
     window.reset();
 
     const QByteArray saved = ReadFile(QStringLiteral("lang.ini"));
@@ -134,9 +130,12 @@ TEST_F(ShellLifeCycleTest, ExitWritesLanguageAndCalculatorFieldsAndKeepsOtherLin
 
 TEST_F(ShellLifeCycleTest, ExitFromTheGovernorPageShowsTheFirstPageBeforeSaving)
 {
+    // A governor model of three pages, chosen as a demo; its third entry
+    // shows the governor page.
+    WriteLangIni(QStringLiteral("[common]\nlang=0\n") + ModelSection("Quorvane_V4", 3));
     TfrmInterface& w = MakeWindow();
-    w.State().FController = "Quorvane_V4";
-    w.ListBoxItemClick(w.ListBoxItem(4));
+    ASSERT_TRUE(user::Choose(ModelEntry(QStringLiteral("Quorvane_V4"))));
+    ASSERT_TRUE(user::Click(w.ListBoxItem(4)));
     ASSERT_FALSE(w.Page(11)->isHidden());
     w.FormDestroy();
     EXPECT_TRUE(w.Page(11)->isHidden());
@@ -163,7 +162,7 @@ TEST_F(ShellLifeCycleTest, UnreadableLanguageFileIsNeverOverwritten)
     // what little could be read of it.
     const QByteArray original = "[common]\nlang=1\nengTitle=\xFF\xFE broken\n";
     WriteFile(QStringLiteral("lang.ini"), original);
-    MakeWindow().MenuItem(QStringLiteral("English1"))->trigger();
+    ASSERT_TRUE(user::Choose(MakeWindow().MenuItem(QStringLiteral("English1"))));
     window.reset();
     EXPECT_EQ(ReadFile(QStringLiteral("lang.ini")), original);
 }
@@ -186,7 +185,7 @@ TEST_F(ShellLifeCycleTest, RestartStartsOnlyAfterTheLanguageFileIsWritten)
             if (auto* found = qobject_cast<TfrmInterface*>(top))
                 window = found;
         ASSERT_NE(window, nullptr);
-        window->MenuItem(QStringLiteral("English1"))->trigger();
+        ASSERT_TRUE(user::Choose(window->MenuItem(QStringLiteral("English1"))));
         window->close();
         QCoreApplication::quit();
     });

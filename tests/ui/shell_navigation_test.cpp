@@ -1,5 +1,8 @@
 #include "shell_fixture.h"
 
+#include "core/control_names.h"
+#include "user_actions.h"
+
 #include "widgets/shell_widgets.h"
 #include "widgets/parameter_controls.h"
 
@@ -27,39 +30,51 @@ protected:
     bool HelpShown() const { return !window->Control<QWidget>(QStringLiteral("Panel6"))->isHidden(); }
 };
 
-TEST_F(ShellNavigationTest, EachEntryShowsItsPage)
+// Each entry the side bar offers, clicked, shows its page and the help
+// beside it or not. The offers come from a model chosen in the supported-
+// versions menu (an airplane model of six pages, a governor model) and from
+// the motor checker chosen in the device menu. The interface box's device
+// items choose nothing in this build; SideBar.PageOfEachTag has the pages
+// of the entries in its modes.
+TEST_F(ShellNavigationTest, EachOfferedEntryShowsItsPage)
 {
+    WriteFile(QStringLiteral("config.dat"), kConfigSomeOn); // offers the motor checker
+    WriteLangIni(QStringLiteral("[common]\nlang=0\n") + ModelSection("AIRPLANE_ESC", 6) + ModelSection("Quorvane_V4_FL", 3));
     TfrmInterface& w = MakeWindow();
+    w.FormActivate();
     EXPECT_EQ(ShownPages(), std::vector<int>{1}); // the start page after creation
 
     const struct {
+        const char* choice; // a model section, or a device menu item
         int entry;
-        const char* controller;
-        const char* boxMode; // checked device item, or null
         std::vector<int> pages;
         bool help;
     } cases[] = {
-        {1, "", nullptr, {1}, false},
-        {2, "", nullptr, {2}, true},
-        {4, "AIRPLANE_ESC", nullptr, {4}, true},
-        {4, "Quorvane_V4_FL", nullptr, {11}, true}, // a governor model
-        {7, "", nullptr, {7}, true},
-        {8, "", nullptr, {8}, true},
-        {8, "", "RELAYBOX3", {12}, true},
-        {8, "", "RELAYBOX5", {}, true},
-        {9, "", nullptr, {9}, false},
-        {10, "", nullptr, {10}, true},
-        {11, "RELAYBOX", "RELAYBOX5", {13}, false},
-        {11, "AIRPLANE_ESC", "RELAYBOX5", {}, false},
-        {11, "RELAYBOX", nullptr, {}, false},
+        {"AIRPLANE_ESC", 1, {1}, false},
+        {"AIRPLANE_ESC", 2, {2}, true},
+        {"AIRPLANE_ESC", 4, {4}, true},
+        {"AIRPLANE_ESC", 7, {7}, true},
+        {"AIRPLANE_ESC", 8, {8}, true},
+        {"AIRPLANE_ESC", 10, {10}, true},
+        {"Quorvane_V4_FL", 4, {11}, true}, // a governor model
+        {"MotorChecker1", 9, {9}, false},
+        {"MotorChecker1", 8, {8}, true},
     };
+    QString chosen;
     for (const auto& c : cases) {
-        w.State().FController = c.controller;
-        w.MenuItem(QString::fromLatin1(c.boxMode ? c.boxMode : "ESCSpeedController1"))->setChecked(true);
-        w.ListBoxItemClick(w.ListBoxItem(c.entry));
-        EXPECT_EQ(ShownPages(), c.pages) << "entry " << c.entry << " " << c.controller;
-        EXPECT_EQ(HelpShown(), c.help) << "entry " << c.entry;
-        EXPECT_EQ(w.WebLeft(), c.help ? 563 : 1800) << "entry " << c.entry;
+        SCOPED_TRACE(std::string(c.choice) + ", entry " + std::to_string(c.entry));
+        const QString choice = QString::fromLatin1(c.choice);
+        if (choice != chosen) {
+            QAction* item = w.MenuItem(choice);
+            ASSERT_TRUE(user::Choose(item ? item : ModelEntry(choice)));
+            chosen = choice;
+        }
+        SideBarItem* entry = w.ListBoxItem(c.entry);
+        ASSERT_TRUE(user::Click(entry));
+        EXPECT_EQ(w.ListBox1().ItemIndex(), w.ListBox1().IndexOf(entry)) << "the clicked entry is selected";
+        EXPECT_EQ(ShownPages(), c.pages);
+        EXPECT_EQ(HelpShown(), c.help);
+        EXPECT_EQ(w.WebLeft(), c.help ? 563 : 1800);
         auto* callout = w.Control<CalloutPanel>(QStringLiteral("Panel2"));
         EXPECT_EQ(callout->CalloutLength(), 0);
         EXPECT_EQ(callout->x(), 4);
@@ -67,82 +82,22 @@ TEST_F(ShellNavigationTest, EachEntryShowsItsPage)
     }
 }
 
-class GovernorTest : public ShellNavigationTest {
-protected:
-    void SetUp() override
-    {
-        MakeWindow();
-        window->State().FController = "Quorvane_V4";
-    }
-    NumberBox* Box(const char* name) { return window->Control<NumberBox>(QString::fromLatin1(name)); }
-    QLabel* Label(const char* name) { return window->Control<QLabel>(QString::fromLatin1(name)); }
-    void ShowGovernorPage() { window->ListBoxItemClick(window->ListBoxItem(4)); }
-};
-
-TEST_F(GovernorTest, DemoModeWithATypedRatio)
-{
-    window->MenuItem(QStringLiteral("Demo1"))->setChecked(true);
-    Box("nbPoles")->setValue(8);
-    window->Control<QRadioButton>(QStringLiteral("rbCB"))->setChecked(true);
-    Box("nbCB")->setValue(10);
-    ShowGovernorPage();
-    EXPECT_EQ(window->Governor().FMaxERpm, 512);
-    EXPECT_EQ(window->Governor().FPoles, 8);
-    EXPECT_EQ(window->Governor().FMaxRotorRpm, 12800);
-    EXPECT_EQ(Label("lblHighRPM")->text(), QStringLiteral("12800"));
-    EXPECT_EQ(Label("lblLowRPM")->text(), QStringLiteral("5120"));
-    EXPECT_EQ(Label("lblRightRPM")->text(), QStringLiteral("<-- 5120")); // the track bar starts at 40
-    EXPECT_EQ(Label("lblTips")->text(), QStringLiteral("TH is too low"));
-    EXPECT_EQ(Label("lblTips")->y(), Label("lblRightRPM")->y() - 20);
-    for (const char* box : {"nbRPM1", "nbRPM2", "nbRPM3"})
-        EXPECT_EQ(Box(box)->maximum(), 12800) << box;
-}
-
-TEST_F(GovernorTest, DeviceLimitAndTeethRatio)
-{
-    window->State().FInfoBlockB[3] = 0x01;
-    window->State().FInfoBlockB[4] = 0x2C;
-    window->Control<QRadioButton>(QStringLiteral("rbDJC"))->setChecked(true);
-    Box("nbDJC")->setValue(10);
-    Box("nbZC")->setValue(110);
-    ShowGovernorPage();
-    EXPECT_EQ(window->Governor().FMaxERpm, 300);
-    EXPECT_FLOAT_EQ(window->Governor().FGearRatio, 11.0f);
-}
-
-TEST_F(GovernorTest, ThrottleTips)
-{
-    WriteLangIni(QStringLiteral("[common]\nlang=0\nengThHigh=Too high!\n"));
-    MakeWindow();
-    window->State().FController = "Quorvane_V4";
-    auto* throttle = window->Control<TrackBar>(QStringLiteral("tbPercent"));
-    const struct {
-        double percent;
-        const char* tip;
-        int offset;
-    } cases[] = {{95, "Too high!", 20}, {90, "", 0}, {60, "", 0}, {59, "TH is too low", -20}};
-    for (const auto& c : cases) {
-        throttle->SetValue(c.percent);
-        ShowGovernorPage();
-        EXPECT_EQ(Label("lblTips")->text(), QString::fromUtf8(c.tip)) << c.percent;
-        if (c.offset != 0) {
-            EXPECT_EQ(Label("lblTips")->y(), Label("lblRightRPM")->y() + c.offset) << c.percent;
-        }
-    }
-}
-
 TEST_F(ShellNavigationTest, DeviceTypeItemsSwitchAddressesAndControls)
 {
+    WriteFile(QStringLiteral("config.dat"), kConfigSomeOn); // offers the motor checker
     TfrmInterface& w = MakeWindow();
+    w.FormActivate();
     AppState& s = w.State();
-    // At start the speed controller is chosen: choosing it again only checks it.
+    const auto choose = [&](const char* item) { return user::Choose(w.MenuItem(QString::fromLatin1(item))); };
+    // At start the speed controller is chosen: choosing it again only checks
+    // it (FBusy stands for everything else the switch would reset).
     s.FBusy = true;
-    w.ESCSpeedController1Click();
+    ASSERT_TRUE(choose(Names::ESCSpeedController1));
     EXPECT_TRUE(s.FBusy);
     EXPECT_FALSE(w.FDeviceTypeChanged);
 
     s.FController = "X";
-    w.MotorChecker1Click();
+    ASSERT_TRUE(choose(Names::MotorChecker1));
     EXPECT_TRUE(w.IsChecked(QStringLiteral("MotorChecker1")));
     EXPECT_EQ(s.FFrameHead, 0xD3);
     EXPECT_EQ(s.FFrameTail, 0x3D);
@@ -160,15 +115,15 @@ TEST_F(ShellNavigationTest, DeviceTypeItemsSwitchAddressesAndControls)
     // The second click finds the head byte set and changes nothing else.
     s.FBusy = true;
     w.FDeviceTypeChanged = false;
-    w.MotorChecker1Click();
+    ASSERT_TRUE(choose(Names::MotorChecker1));
     EXPECT_TRUE(s.FBusy);
     EXPECT_FALSE(w.FDeviceTypeChanged);
 
-    w.LCDProgramCard1Click();
+    ASSERT_TRUE(choose(Names::LCDProgramCard1));
     EXPECT_EQ(s.FFrameHead, 0xD0);
     EXPECT_FALSE(s.FLinkFraming);
 
-    w.ESCSpeedController1Click();
+    ASSERT_TRUE(choose(Names::ESCSpeedController1));
     EXPECT_EQ(s.FFrameHead, 0xD1);
     EXPECT_FALSE(w.Control<QGroupBox>(QStringLiteral("GroupBox2"))->isHidden());
     EXPECT_FALSE(w.Control<QPushButton>(QStringLiteral("btnConnect"))->isHidden());
@@ -201,13 +156,16 @@ TEST_F(ShellNavigationTest, TimerTickPollsOnlyWhenADeviceIsListedAndNothingRuns)
     EXPECT_EQ(w.Timer1().interval(), 100);
 }
 
+// The interface box's parameter mode and its channel page are set on the
+// window as the box's own items and handlers would leave them (they choose
+// nothing in this build); the language is switched from the menu.
 TEST_F(ShellNavigationTest, LanguageSwitchInBoxParameterModeResetsTheChannelPage)
 {
     TfrmInterface& w = MakeWindow();
     w.MenuItem(QStringLiteral("RELAYBOX5"))->setChecked(true);
     w.Control<QRadioButton>(QStringLiteral("rbChannel4"))->setChecked(true);
     w.Control<QPushButton>(QStringLiteral("btnWrite"))->setEnabled(true);
-    w.MenuItem(QStringLiteral("English1"))->trigger();
+    ASSERT_TRUE(user::Choose(w.MenuItem(QString::fromLatin1(Names::English1))));
     EXPECT_TRUE(w.Control<QRadioButton>(QStringLiteral("rbChannel1"))->isChecked());
     EXPECT_TRUE(w.Control<QRadioButton>(QStringLiteral("rbCW"))->isChecked());
     EXPECT_FALSE(w.Control<QPushButton>(QStringLiteral("btnWrite"))->isEnabled());

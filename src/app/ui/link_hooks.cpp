@@ -75,10 +75,12 @@ void TfrmInterface::SetUpLink()
     hooks.ConversationsEnded = [this] { FDiscovery->RunHeldBack(); };
 
     const auto wire = [this](const char* name, void (SettingsOperations::*handler)()) {
-        SettingsOperations* settings = FSettings;
+        // The controller is captured by value: GCC 12 with -fsanitize=undefined
+        // miscompiles a `this` captured three lambdas deep, and the sanitizer
+        // build crashed on every press of these buttons.
         if (auto* button = Control<QPushButton>(name))
             connect(button, &QPushButton::clicked, this,
-                    [this, settings, handler] { RunHandler([settings, handler] { (settings->*handler)(); }); });
+                    [this, handler] { RunHandler([settings = FSettings, handler] { (settings->*handler)(); }); });
     };
     wire(Names::btnUpdate, &SettingsOperations::btnUpdateClick);
     wire(Names::btnDefault, &SettingsOperations::btnDefaultClick);

@@ -1,11 +1,7 @@
-// The main road against the simulated device, for every sample model of the
-// shipped "lang.ini": arrival, identification, settings read and shown,
-// edited, written back, and the factory reset.
-#include "main_road_fixture.h"
-
-#include "core/control_names.h"
-
-#include <QPushButton>
+// A device's settings from arrival to factory reset, for every sample model
+// of the shipped "lang.ini", driven as a user drives the window: identified,
+// read and shown, edited in the pages, written back, read back, and reset.
+#include "device_round_trip_fixture.h"
 
 #include "core/utils.h"
 #include "widgets/parameter_controls.h"
@@ -55,7 +51,7 @@ void ExpectShown(const TfrmInterface& w, const support::ModelPose& pose, const s
 
 // Each sample model, posed by a device of its identity and framing, is
 // identified, read and shown without a message.
-TEST_P(MainRoadTest, IsIdentifiedReadAndShownCleanly)
+TEST_P(DeviceRoundTripTest, IsIdentifiedReadAndShownCleanly)
 {
     const SampleModel& m = GetParam();
     AddPosingDevice(m);
@@ -85,7 +81,7 @@ TEST_P(MainRoadTest, IsIdentifiedReadAndShownCleanly)
         ExpectShown(w, *pose, esc->StoredMode(0), false);
         // The other language rebuilds the pages and shows the same settings.
         const bool chinese = w.IsChinese();
-        w.MenuItem(chinese ? QStringLiteral("English1") : QStringLiteral("Chinese1"))->trigger();
+        ASSERT_TRUE(user::Choose(w.MenuItem(QString::fromLatin1(chinese ? Names::English1 : Names::Chinese1))));
         ASSERT_NE(w.IsChinese(), chinese);
         ExpectShown(w, *pose, esc->StoredMode(0), false);
         EXPECT_FALSE(s.FValueOutOfRange);
@@ -100,20 +96,27 @@ TEST_P(MainRoadTest, IsIdentifiedReadAndShownCleanly)
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
-// The edits the road makes: a plain list, a list whose device values start
-// above 0, a percentage list, a track bar and every own-value box, each
-// where the model has one.
-struct RoadEdits {
+// The edits a user makes: a plain list, a list whose device values start
+// above 0, a percentage list, a track bar, and the own-value entry of every
+// list that has one, each where the model has one on a page the user can
+// reach (a governor model's third page gives way to the governor page).
+// The own-value boxes themselves stay disabled until a handler enables
+// them, so their values go unedited here; own_value_codec_test.cpp covers
+// their encoding.
+struct UserEdits {
     std::optional<support::PosedItem> list, shifted, percent, track;
-    std::vector<support::PosedItem> numbers;
+    std::vector<support::PosedItem> ownValues;
 };
 
-RoadEdits PickEdits(const support::ModelPose& pose, const std::vector<support::PosedItem>& items)
+UserEdits PickEdits(const support::ModelPose& pose, const std::vector<support::PosedItem>& items,
+                    const std::function<bool(const support::PosedItem&)>& reachable)
 {
-    RoadEdits e;
+    UserEdits e;
     for (const support::PosedItem& p : items) {
+        if (!reachable(p))
+            continue;
         if (p.customValue)
-            e.numbers.push_back(p);
+            e.ownValues.push_back(p);
         else if (p.entries >= 2 && !p.percent && pose.EntryByte(p.item, 0) != 0 && !e.shifted)
             e.shifted = p;
         else if (p.entries >= 2 && p.percent && !e.percent)
@@ -126,21 +129,6 @@ RoadEdits PickEdits(const support::ModelPose& pose, const std::vector<support::P
     return e;
 }
 
-// A user's choice of a list entry: the selection and the event it raises.
-void ChooseEntry(const TfrmInterface& w, int item, int entry)
-{
-    auto* list = w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(item));
-    ASSERT_NE(list, nullptr) << item;
-    list->setCurrentIndex(entry);
-    emit list->activated(entry);
-}
-
-void PutWord(sim::Bytes& image, int offset, int word)
-{
-    image.at(static_cast<std::size_t>(offset)) = static_cast<uint8_t>(word >> 8);
-    image.at(static_cast<std::size_t>(offset) + 1) = static_cast<uint8_t>(word & 0xFF);
-}
-
 // The written part of an image, as the device's layout gives it.
 sim::Bytes WrittenPart(const sim::Bytes& image, const sim::SimSettingsLayout& layout)
 {
@@ -151,7 +139,7 @@ sim::Bytes WrittenPart(const sim::Bytes& image, const sim::SimSettingsLayout& la
 // Arrival to factory reset: the edits reach the device at the places its
 // own layout gives, and nothing else of the written part changes; the reset
 // brings back the factory image and shows it.
-TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
+TEST_P(DeviceRoundTripTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
 {
     const SampleModel& m = GetParam();
     AddPosingDevice(m);
@@ -162,18 +150,24 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     bool baselineFactory = false;
 
     if (!m.settingsDevice) {
-        // Settings not read at identification: the pages are the user's
-        // intent and are written over the image cleared at identification.
-        w.Settings().btnUpdateClick();
+        // Settings not read at identification: the buttons are offered once
+        // the user switches the connection off and on; the pages are the
+        // user's intent and are written over the image cleared at
+        // identification.
+        ASSERT_TRUE(Reconnect());
+        Identify();
+        ASSERT_TRUE(Press(Names::btnUpdate));
         EXPECT_EQ(LastMessage(), Text("setting_succ"));
         EXPECT_EQ(esc->SettingsWrites(), 1);
         // The factory reset reads the settings; the edits below start there.
-        w.Settings().btnDefaultClick();
+        ASSERT_TRUE(Press(Names::btnDefault));
         ASSERT_EQ(LastMessage(), Text("default_succ"));
         baselineFactory = true;
     }
 
-    const RoadEdits edits = PickEdits(*pose, pose->Items(baselineFactory));
+    const UserEdits edits = PickEdits(*pose, pose->Items(baselineFactory), [&](const support::PosedItem& p) {
+        return static_cast<bool>(CanShowPageOfItem(p.item));
+    });
     ASSERT_TRUE(edits.list) << "every sample model has a plain list";
     sim::Bytes expected = esc->StoredMode(0);
     const auto at = [&](int item) -> uint8_t& {
@@ -184,35 +178,32 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
         if (!list)
             continue;
         const int entry = (list->selectedEntry + list->entries - 1) % list->entries;
-        ChooseEntry(w, list->item, entry);
+        ASSERT_TRUE(ChooseEntry(list->item, entry));
         at(list->item) = pose->EntryByte(list->item, entry);
         chosen.emplace_back(list->item, entry);
     }
     std::optional<int> trackValue;
     if (edits.track) {
         const int value = edits.track->value != edits.track->trackMax ? edits.track->trackMax : edits.track->trackMin;
-        auto* track = w.Control<TrackBar>(QStringLiteral("eItem%1").arg(edits.track->item));
-        ASSERT_NE(track, nullptr);
-        track->SetValue(value);
+        ASSERT_TRUE(Slide(edits.track->item, value));
         // Generic devices keep no track-bar values: the image stays.
         if (pose->Family() != support::PoseFamily::Generic) {
             at(edits.track->item) = static_cast<uint8_t>(value);
             trackValue = value;
         }
     }
-    for (const support::PosedItem& n : edits.numbers) {
-        // The own value counts when the list's last entry is chosen.
-        ChooseEntry(w, n.item, n.entries - 1);
-        auto* box = w.Control<NumberBox>(QStringLiteral("eItem%1").arg(n.item));
-        ASSERT_NE(box, nullptr);
-        box->setValue(n.mode == 2 ? n.customMax / 10.0 : n.customMax);
+    // The own value counts when the list's last entry is chosen; the box
+    // still shows the device's value, which goes back as it was.
+    std::vector<double> ownValues;
+    for (const support::PosedItem& n : edits.ownValues) {
+        ASSERT_TRUE(ChooseEntry(n.item, n.entries - 1));
         at(n.item) = pose->EntryByte(n.item, n.entries - 1);
-        PutWord(expected, layout.valueOffset + 16 + 2 * n.item, n.customMax);
+        ownValues.push_back(w.Control<NumberBox>(QStringLiteral("eItem%1").arg(n.item))->value());
     }
 
     ASSERT_NE(expected, esc->StoredMode(0)) << "the edits change the image";
     const int writesBefore = esc->SettingsWrites();
-    w.Settings().btnUpdateClick();
+    ASSERT_TRUE(Press(Names::btnUpdate));
     EXPECT_EQ(LastMessage(), Text("setting_succ"));
     EXPECT_EQ(esc->SettingsWrites(), writesBefore + 1);
     EXPECT_EQ(sim::Hex(WrittenPart(esc->StoredMode(0), layout)), sim::Hex(WrittenPart(expected, layout)));
@@ -222,22 +213,21 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
     if (m.settingsDevice) {
         // Connection off and on: identified and read anew, the pages show
         // what was written.
-        w.Settings().btnConnectClick();
-        w.Settings().btnConnectClick();
-        Connect();
+        ASSERT_TRUE(Reconnect());
+        Identify();
         for (const auto& [item, entry] : chosen)
             EXPECT_EQ(w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(item))->currentIndex(), entry) << item;
         if (trackValue) {
             EXPECT_EQ(w.Control<TrackBar>(QStringLiteral("eItem%1").arg(edits.track->item))->Value(), *trackValue);
         }
-        for (const support::PosedItem& n : edits.numbers) {
+        for (std::size_t k = 0; k < edits.ownValues.size(); ++k) {
+            const support::PosedItem& n = edits.ownValues[k];
             EXPECT_EQ(w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(n.item))->currentIndex(), n.entries - 1);
-            EXPECT_DOUBLE_EQ(w.Control<NumberBox>(QStringLiteral("eItem%1").arg(n.item))->value(),
-                             n.mode == 2 ? n.customMax / 10.0 : n.customMax);
+            EXPECT_DOUBLE_EQ(w.Control<NumberBox>(QStringLiteral("eItem%1").arg(n.item))->value(), ownValues[k]);
         }
     }
 
-    w.Settings().btnDefaultClick();
+    ASSERT_TRUE(Press(Names::btnDefault));
     EXPECT_EQ(LastMessage(), Text("default_succ"));
     EXPECT_EQ(sim::Hex(esc->StoredMode(0)), sim::Hex(esc->FactoryMode(0)));
     ExpectShown(w, *pose, esc->FactoryMode(0), true);
@@ -249,9 +239,10 @@ TEST_P(MainRoadTest, EditsReachTheDeviceAndTheFactoryResetUndoesThem)
 }
 
 // A device value the model cannot show (a list value equal to its entry
-// count): "please_upgrade_soft", and the image is never written back; once
-// the factory reset has brought values the model can show, it may be.
-TEST_P(MainRoadTest, WriteIsRefusedForAnImageShownOutOfRange)
+// count): "please_upgrade_soft", and Write is not offered while the factory
+// reset is; once the reset has brought values the model can show and the
+// device is identified anew, Write is offered and writes.
+TEST_P(DeviceRoundTripTest, WriteIsNotOfferedForAnImageShownOutOfRange)
 {
     const SampleModel& m = GetParam();
     AddPosingDevice(m);
@@ -267,30 +258,39 @@ TEST_P(MainRoadTest, WriteIsRefusedForAnImageShownOutOfRange)
     }, !m.settingsDevice);
     TfrmInterface& w = MakeWindow();
     Connect();
-    if (!m.settingsDevice)
-        w.Settings().btnDefaultClick(); // its settings are read only here
+    if (!m.settingsDevice) {
+        // Its settings are read only by the factory reset, offered once the
+        // connection was switched off and on.
+        ASSERT_TRUE(Reconnect());
+        Identify();
+        ASSERT_TRUE(Press(Names::btnDefault));
+    }
     EXPECT_TRUE(w.State().FValueOutOfRange);
     EXPECT_TRUE(Shown("please_upgrade_soft"));
-    EXPECT_FALSE(w.Control<QWidget>(QStringLiteral("btnUpdate"))->isEnabled());
-
-    w.Settings().btnUpdateClick();
-    EXPECT_EQ(LastMessage(), Text("setting_fail"));
+    EXPECT_FALSE(user::Reachable(w.Control<QPushButton>(Names::btnUpdate)));
+    EXPECT_TRUE(user::Reachable(w.Control<QPushButton>(Names::btnDefault)));
+    EXPECT_FALSE(Press(Names::btnUpdate));
     EXPECT_EQ(esc->SettingsWrites(), 0);
     EXPECT_TRUE(WindowEnabled());
 
     if (m.settingsDevice) {
-        w.Settings().btnDefaultClick();
+        ASSERT_TRUE(Press(Names::btnDefault));
         EXPECT_EQ(LastMessage(), Text("default_succ"));
         EXPECT_FALSE(w.State().FValueOutOfRange);
-        w.Settings().btnUpdateClick();
+        ASSERT_TRUE(Reconnect());
+        Identify();
+        EXPECT_FALSE(w.State().FValueOutOfRange);
+        ASSERT_TRUE(Press(Names::btnUpdate));
         EXPECT_EQ(LastMessage(), Text("setting_succ"));
         EXPECT_EQ(esc->SettingsWrites(), 1);
     }
 }
 
 // Once the device is identified and its settings read, the write and the
-// factory-reset buttons are offered and do what they say when pressed.
-TEST_P(MainRoadTest, SettingsButtonsAreOfferedAfterIdentification)
+// factory-reset buttons are offered and do what they say when pressed;
+// settings never read are offered once the user switches the connection
+// off and on.
+TEST_P(DeviceRoundTripTest, SettingsButtonsAreOfferedAfterIdentification)
 {
     const SampleModel& m = GetParam();
     AddPosingDevice(m);
@@ -298,15 +298,18 @@ TEST_P(MainRoadTest, SettingsButtonsAreOfferedAfterIdentification)
     Connect();
     auto* write = w.Control<QPushButton>(Names::btnUpdate);
     auto* reset = w.Control<QPushButton>(Names::btnDefault);
-    // Settings never read are not offered for writing until the user asks.
     EXPECT_EQ(write->isEnabled(), m.settingsDevice);
     EXPECT_EQ(reset->isEnabled(), m.settingsDevice);
-    if (!m.settingsDevice)
-        return;
-    write->click();
+    if (!m.settingsDevice) {
+        ASSERT_TRUE(Reconnect());
+        EXPECT_TRUE(write->isEnabled());
+        EXPECT_TRUE(reset->isEnabled());
+        Identify();
+    }
+    ASSERT_TRUE(user::Press(write));
     EXPECT_EQ(LastMessage(), Text("setting_succ"));
     EXPECT_EQ(esc->SettingsWrites(), 1);
-    reset->click();
+    ASSERT_TRUE(user::Press(reset));
     EXPECT_EQ(LastMessage(), Text("default_succ"));
     EXPECT_EQ(esc->FactoryResets(), 1);
     EXPECT_TRUE(write->isEnabled());
@@ -314,26 +317,29 @@ TEST_P(MainRoadTest, SettingsButtonsAreOfferedAfterIdentification)
 }
 
 // A press that arrives inside the wait of a heartbeat poll starts nothing:
-// no transfer runs nested inside the poll's conversation.
-TEST_P(MainRoadTest, PressesDuringAHeartbeatPollDoNothing)
+// no transfer runs nested inside the poll's conversation, though the
+// buttons are there to press.
+TEST_P(DeviceRoundTripTest, PressesDuringAHeartbeatPollDoNothing)
 {
     const SampleModel& m = GetParam();
     AddPosingDevice(m);
     TfrmInterface& w = MakeWindow();
     Connect();
+    if (!m.settingsDevice) {
+        ASSERT_TRUE(Reconnect()); // offers the buttons
+        Identify();
+    }
     auto* write = w.Control<QPushButton>(Names::btnUpdate);
     auto* reset = w.Control<QPushButton>(Names::btnDefault);
-    write->setEnabled(true);
-    reset->setEnabled(true);
     messages->infos.clear();
     int presses = 0;
     clock.ScheduleAfter(1, [&] {
         ++presses;
-        write->click();
-        reset->click();
+        EXPECT_TRUE(user::Press(write));
+        EXPECT_TRUE(user::Press(reset));
     });
     ASSERT_TRUE(w.State().FConnected);
-    w.Timer1Timer();
+    Tick();
     EXPECT_EQ(presses, 1) << "the press lands inside the poll";
     EXPECT_TRUE(messages->infos.empty());
     EXPECT_EQ(esc->SettingsWrites(), 0);
@@ -342,46 +348,69 @@ TEST_P(MainRoadTest, PressesDuringAHeartbeatPollDoNothing)
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
-// Timer ticks and button presses that arrive inside the waits of a running
-// identification, write or reset do nothing: each operation runs once, to
-// its end, with the device seeing a clean conversation.
-TEST_P(MainRoadTest, EventsInsideAnOperationAreHeldOff)
+// Timer ticks that come inside the waits of a running identification, write
+// or reset do nothing, and the window is held meanwhile, so that the user
+// can press nothing: each operation runs once, to its end, with the device
+// seeing a clean conversation.
+TEST_P(DeviceRoundTripTest, EventsInsideAnOperationAreHeldOff)
 {
     const SampleModel& m = GetParam();
     AddPosingDevice(m);
     TfrmInterface& w = MakeWindow();
-    bool pressing = true;
-    int presses = 0;
-    std::function<void()> press = [&] {
-        if (!pressing)
+    bool trying = true;
+    int tries = 0; // moments at which the window was held
+    int ticks = 0;
+    int pending = 0; // the next moment scheduled
+    std::function<void()> tryEverything = [&] {
+        if (!trying)
             return;
-        ++presses;
-        w.Timer1Timer();
-        w.Settings().btnUpdateClick();
-        w.Settings().btnDefaultClick();
-        clock.ScheduleAfter(37, press);
+        // The timer is stopped while the device information is read; a tick
+        // comes only while it runs.
+        if (w.Timer1().isActive()) {
+            ++ticks;
+            QMetaObject::invokeMethod(&w.Timer1(), "timeout");
+        }
+        // The heartbeat's handshakes leave the window free (the press test
+        // above); everything past them holds it.
+        if (!WindowEnabled()) {
+            ++tries;
+            for (const char* button : {Names::btnUpdate, Names::btnDefault, Names::btnConnect})
+                EXPECT_FALSE(Press(button)) << "pressed inside an operation";
+            for (const char* item : {Names::English1, Names::ESCSpeedController1})
+                EXPECT_FALSE(user::Choose(w.MenuItem(QString::fromLatin1(item)))) << "chosen inside an operation";
+        }
+        pending = clock.ScheduleAfter(37, tryEverything);
     };
-    clock.ScheduleAfter(1, press);
+    const auto tryAllAlong = [&](const std::function<void()>& operation) {
+        trying = true;
+        tries = 0;
+        ticks = 0;
+        pending = clock.ScheduleAfter(1, tryEverything);
+        operation();
+        trying = false;
+        clock.Cancel(pending);
+    };
 
-    Connect();
+    tryAllAlong([&] { Connect(); });
     EXPECT_EQ(esc->InfoReads(), 1);
     EXPECT_EQ(esc->SettingsReads(), m.settingsDevice ? 1 : 0);
     EXPECT_TRUE(messages->infos.empty()) << messages->infos.front().toStdString();
-    pressing = false;
-    EXPECT_GT(presses, 10);
+    EXPECT_GT(tries, 10);
     if (!m.settingsDevice) {
-        w.Settings().btnDefaultClick();
+        ASSERT_TRUE(Reconnect());
+        tryAllAlong([&] { Identify(); });
+        EXPECT_GT(tries, 10);
+        EXPECT_EQ(esc->InfoReads(), 2);
+        ASSERT_TRUE(Press(Names::btnDefault));
         ASSERT_EQ(LastMessage(), Text("default_succ"));
     }
 
-    for (const bool write : {true, false}) {
+    for (const char* button : {Names::btnUpdate, Names::btnDefault}) {
+        const bool write = button == Names::btnUpdate;
         messages->infos.clear();
-        pressing = true;
-        presses = 0;
-        clock.ScheduleAfter(1, press);
-        write ? w.Settings().btnUpdateClick() : w.Settings().btnDefaultClick();
-        pressing = false;
-        EXPECT_GT(presses, 2);
+        tryAllAlong([&] { ASSERT_TRUE(Press(button)); });
+        EXPECT_GT(tries, 2);
+        EXPECT_EQ(ticks, tries) << "the timer runs through a write or a reset, which holds the window";
         ASSERT_EQ(messages->infos.size(), 1u);
         EXPECT_EQ(LastMessage(), Text(write ? "setting_succ" : "default_succ"));
     }
@@ -395,10 +424,10 @@ TEST_P(MainRoadTest, EventsInsideAnOperationAreHeldOff)
 // connection was off): the next identification shows the new model's
 // pages with its settings, nothing of the old one.
 // Pairs of sample models in one framing, by their place in the table.
-class MainRoadSwapTest : public MainRoadBase,
+class ModelSwapTest : public SampleDeviceTest,
                          public ::testing::WithParamInterface<std::pair<std::size_t, std::size_t>> {};
 
-TEST_P(MainRoadSwapTest, ANewModelGetsItsOwnPagesAndSettings)
+TEST_P(ModelSwapTest, ANewModelGetsItsOwnPagesAndSettings)
 {
     const SampleModel& from = ShippedSampleModels().at(GetParam().first);
     const SampleModel& to = ShippedSampleModels().at(GetParam().second);
@@ -411,9 +440,8 @@ TEST_P(MainRoadSwapTest, ANewModelGetsItsOwnPagesAndSettings)
     pose.emplace(support::LoadModelFromFile(dir.filePath(QStringLiteral("lang.ini")), to.identity), to.framing,
                  to.identity);
     pose->Apply(*esc);
-    w.Settings().btnConnectClick();
-    w.Settings().btnConnectClick();
-    Connect();
+    ASSERT_TRUE(Reconnect());
+    Identify();
     EXPECT_EQ(w.State().FController, to.identity.controller);
     EXPECT_EQ(w.State().FModel.itemcount, pose->Model().itemcount);
     EXPECT_FALSE(w.State().FValueOutOfRange);
@@ -421,12 +449,12 @@ TEST_P(MainRoadSwapTest, ANewModelGetsItsOwnPagesAndSettings)
     ExpectShown(w, *pose, esc->StoredMode(0), false);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedModels, MainRoadSwapTest,
+INSTANTIATE_TEST_SUITE_P(ShippedModels, ModelSwapTest,
                          ::testing::Values(std::pair<std::size_t, std::size_t>{1, 2}, std::pair<std::size_t, std::size_t>{2, 3},
                                            std::pair<std::size_t, std::size_t>{4, 5}, std::pair<std::size_t, std::size_t>{5, 4}));
 
 // The pose itself, byte by byte as worked out by hand from the sample
-// models and the devices' layouts, so that the road never rests on a pose
+// models and the devices' layouts, so that these tests never rest on a pose
 // that shares a misreading with the program.
 TEST(ModelPose, KeepsTheSampleModelsWhereTheDevicesDo)
 {
@@ -483,7 +511,7 @@ TEST(ModelPose, KeepsTheSampleModelsWhereTheDevicesDo)
     EXPECT_EQ(b[2064], 1); // item 0: default entry 1 of Off|On
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedModels, MainRoadTest, ::testing::ValuesIn(ShippedSampleModels()),
+INSTANTIATE_TEST_SUITE_P(ShippedModels, DeviceRoundTripTest, ::testing::ValuesIn(ShippedSampleModels()),
                          [](const ::testing::TestParamInfo<SampleModel>& info) { return TestName(info.param); });
 
 } // namespace

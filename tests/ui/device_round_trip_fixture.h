@@ -1,18 +1,24 @@
 #pragma once
 
 // A main window with the shipped "lang.ini" and one simulated speed
-// controller posing as one of its sample models.
+// controller posing as one of its sample models, driven as a user drives
+// it: presses on its buttons, picks in its lists, clicks in its side bar;
+// only the device notifier's arrivals and the timer's ticks come from the
+// test itself.
 #include "widgets/info_dialog.h"
 #include "widgets/lamp.h"
+#include "core/control_names.h"
 #include "shell_fixture.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"
+#include "user_actions.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <cctype>
 #include <optional>
 #include <ostream>
@@ -77,7 +83,7 @@ inline QString ShippedLangIni()
                             : QDir(source).filePath(QStringLiteral("data/lang.ini"));
 }
 
-class MainRoadBase : public ShellTest {
+class SampleDeviceTest : public ShellTest {
 protected:
     static constexpr const char* kPath = "/dev/hidraw3";
 
@@ -100,14 +106,63 @@ protected:
         return device;
     }
 
-    // Arrival, then supervisor steps until the device is identified; bounded,
-    // so a device that is never identified ends the test.
-    void Connect()
+    // A press on one of the window's buttons, as a user makes it.
+    ::testing::AssertionResult Press(const char* button) const
     {
-        window->Discovery().HidCtlDeviceArrival();
-        for (int step = 0; step < 4 && !window->State().FConnected; ++step)
-            window->Supervisor().PollConnection();
-        ASSERT_TRUE(window->State().FConnected) << backend->GetTranscript().Text();
+        return user::Press(window->Control<QPushButton>(QString::fromLatin1(button)));
+    }
+    // The connection switched off and on again with btnConnect: the next
+    // tick identifies the device anew.
+    ::testing::AssertionResult Reconnect() const
+    {
+        ::testing::AssertionResult off = Press(Names::btnConnect);
+        return off ? Press(Names::btnConnect) : off;
+    }
+    // A user's pick of a list entry on a parameter page: first the side-bar
+    // entry that shows the list's page, when another page is shown.
+    ::testing::AssertionResult ChooseEntry(int item, int entry) const
+    {
+        return OnItemPage<ListCombo>("cbItem", item, [entry](ListCombo* list) { return user::Choose(list, entry); });
+    }
+    // The track bar of an item dragged to a value, on its page.
+    ::testing::AssertionResult Slide(int item, double value) const
+    {
+        return OnItemPage<TrackBar>("eItem", item, [value](TrackBar* bar) { return user::Slide(bar, value); });
+    }
+    // An item's control, acted on once its page is shown.
+    template <class Control, class Action>
+    ::testing::AssertionResult OnItemPage(const char* prefix, int item, Action act) const
+    {
+        auto* control = window->Control<Control>(QString::fromLatin1(prefix) + QString::number(item));
+        if (!control)
+            return ::testing::AssertionFailure() << "item " << item << " has no " << prefix;
+        ::testing::AssertionResult shown = ShowPageOf(*control);
+        return shown ? act(control) : shown;
+    }
+    // Whether the side bar leads to the page of an item's controls.
+    ::testing::AssertionResult CanShowPageOfItem(int item) const
+    {
+        QWidget* control = window->Control<ListCombo>(QStringLiteral("cbItem%1").arg(item));
+        if (!control)
+            control = window->Control<QWidget>(QStringLiteral("eItem%1").arg(item));
+        if (!control)
+            return ::testing::AssertionFailure() << "item " << item << " has no control";
+        ::testing::AssertionResult clicked = ShowPageOf(*control);
+        if (clicked && !control->parentWidget()->isVisibleTo(&window->Window()))
+            return ::testing::AssertionFailure() << "the side bar shows another page for item " << item;
+        return clicked;
+    }
+    // Clicks the side-bar entry of the parameter page a control sits on,
+    // unless that page is shown already.
+    ::testing::AssertionResult ShowPageOf(const QWidget& control) const
+    {
+        for (int number = Number(PageId::FirstParameter); number <= Number(PageId::LastParameter); ++number) {
+            QWidget* page = window->Page(number);
+            if (!page || !page->isAncestorOf(&control))
+                continue;
+            return page->isHidden() ? user::Click(window->ListBoxItem(number)) : ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << user::NameOf(control) << " is on no parameter page";
     }
 
     QString Text(const char* key) const { return window->LangText(QString::fromLatin1(key), QString::fromLatin1(key)); }
@@ -133,4 +188,4 @@ protected:
     std::optional<support::ModelPose> pose;
 };
 
-class MainRoadTest : public MainRoadBase, public ::testing::WithParamInterface<SampleModel> {};
+class DeviceRoundTripTest : public SampleDeviceTest, public ::testing::WithParamInterface<SampleModel> {};

@@ -1,9 +1,9 @@
-// The main road when the device goes away (pulled out, or falling silent)
-// half-way through an identification, a settings write or a factory reset,
-// and when its image holds what the model cannot show: the program comes
-// back in bounded time, reports the failure, keeps the settings image it
-// had, and gives the window back where it should.
-#include "main_road_fixture.h"
+// Device faults during operations: the device goes away (pulled out, or
+// falling silent) half-way through an identification, a settings write or a
+// factory reset, or its settings reads keep failing. The program comes back
+// in bounded time, reports the failure, keeps the settings image it had,
+// and gives the window back where it should.
+#include "device_round_trip_fixture.h"
 
 #include "widgets/parameter_controls.h"
 
@@ -46,7 +46,7 @@ void PrintTo(Fault fault, std::ostream* out)
 
 using FaultParam = std::tuple<SampleModel, Fault>;
 
-class MainRoadFaultTest : public MainRoadBase, public ::testing::WithParamInterface<FaultParam> {
+class DeviceFaultTest : public SampleDeviceTest, public ::testing::WithParamInterface<FaultParam> {
 protected:
     const SampleModel& Model() const { return std::get<0>(GetParam()); }
     Fault GetFault() const { return std::get<1>(GetParam()); }
@@ -79,18 +79,12 @@ protected:
             ExpectNoDevice();
             return;
         }
-        BoundedRun(clock, *window, [this] { window->Supervisor().PollConnection(); });
+        BoundedRun(clock, *window, [this] { Tick(); });
         EXPECT_FALSE(window->State().FConnected);
         EXPECT_EQ(Lamp1(), QLatin1String(Lamp::kDark));
         esc->SetSilent(false);
-        Connect();
+        Identify();
         EXPECT_TRUE(WindowEnabled());
-    }
-    // Lets the queued removal and what it holds back run.
-    void SettleEvents()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
     }
     void ExpectNoDevice()
     {
@@ -106,7 +100,10 @@ protected:
     {
         Connect();
         if (!m.settingsDevice) {
-            window->Settings().btnDefaultClick();
+            // The settings buttons come with switching the connection off and on.
+            ASSERT_TRUE(Reconnect());
+            Identify();
+            ASSERT_TRUE(Press(Names::btnDefault));
             ASSERT_EQ(LastMessage(), Text("default_succ"));
         }
     }
@@ -125,7 +122,7 @@ protected:
 // Pulled out in the device-information read (the third report: after the
 // handshake and the first request of the information) or half-way through
 // the settings read of a new identification.
-TEST_P(MainRoadFaultTest, RemovedDuringIdentification)
+TEST_P(DeviceFaultTest, RemovedDuringIdentification)
 {
     const SampleModel& m = Model();
     for (const bool inSettingsRead : {false, true}) {
@@ -141,11 +138,10 @@ TEST_P(MainRoadFaultTest, RemovedDuringIdentification)
         const int reads = esc->SettingsReads();
         const std::vector<uint8_t> shown = Buffer();
 
-        // Connection off and on again: the next step identifies anew.
-        w.Settings().btnConnectClick();
-        w.Settings().btnConnectClick();
+        // Connection off and on again: the next tick identifies anew.
+        ASSERT_TRUE(Reconnect());
         GoAwayAtReport(inSettingsRead ? identification - identification / 4 : 3);
-        BoundedRun(clock, w, [&] { w.Supervisor().PollConnection(); });
+        BoundedRun(clock, w, [&] { Tick(); });
 
         EXPECT_EQ(esc->SettingsReads(), inSettingsRead ? reads + 1 : reads) << "the removal came where meant";
         EXPECT_FALSE(w.State().FConnected);
@@ -162,14 +158,14 @@ TEST_P(MainRoadFaultTest, RemovedDuringIdentification)
 
 // Pulled out half-way through a settings write: "setting_fail", the device
 // keeps its settings, the window comes back at once.
-TEST_P(MainRoadFaultTest, RemovedDuringWrite)
+TEST_P(DeviceFaultTest, RemovedDuringWrite)
 {
     const SampleModel& m = Model();
     AddPosingDevice(m);
     TfrmInterface& w = MakeWindow();
     ConnectAndRead(m);
     int before = esc->ReportsReceived();
-    w.Settings().btnUpdateClick();
+    ASSERT_TRUE(Press(Names::btnUpdate));
     ASSERT_EQ(LastMessage(), Text("setting_succ"));
     const int write = esc->ReportsReceived() - before;
     const sim::Bytes kept = esc->StoredMode(0);
@@ -178,14 +174,12 @@ TEST_P(MainRoadFaultTest, RemovedDuringWrite)
     for (const support::PosedItem& p : pose->Items()) {
         if (p.entries >= 2) {
             auto* list = w.Control<ListCombo>(QStringLiteral("cbItem%1").arg(p.item));
-            const int entry = (list->currentIndex() + 1) % list->count();
-            list->setCurrentIndex(entry);
-            emit list->activated(entry);
+            ASSERT_TRUE(ChooseEntry(p.item, (list->currentIndex() + 1) % list->count()));
             break;
         }
     }
     GoAwayAtReport(write / 2);
-    BoundedRun(clock, w, [&] { w.Settings().btnUpdateClick(); });
+    BoundedRun(clock, w, [&] { ASSERT_TRUE(Press(Names::btnUpdate)); });
     EXPECT_EQ(LastMessage(), Text("setting_fail"));
     EXPECT_EQ(esc->SettingsWrites(), 1) << "the broken write never completed";
     EXPECT_EQ(sim::Hex(esc->StoredMode(0)), sim::Hex(kept));
@@ -196,7 +190,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringWrite)
 
 // Pulled out in the settings read that follows the reset command:
 // "default_fail", and the image stays as the last good read left it.
-TEST_P(MainRoadFaultTest, RemovedDuringFactoryReset)
+TEST_P(DeviceFaultTest, RemovedDuringFactoryReset)
 {
     const SampleModel& m = Model();
     AddPosingDevice(m);
@@ -204,7 +198,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringFactoryReset)
     TfrmInterface& w = MakeWindow();
     ConnectAndRead(m);
     int before = esc->ReportsReceived();
-    w.Settings().btnDefaultClick();
+    ASSERT_TRUE(Press(Names::btnDefault));
     ASSERT_EQ(LastMessage(), Text("default_succ"));
     const int reset = esc->ReportsReceived() - before;
     const int resets = esc->FactoryResets();
@@ -218,7 +212,7 @@ TEST_P(MainRoadFaultTest, RemovedDuringFactoryReset)
     }());
     const std::vector<uint8_t> shown = Buffer();
     GoAwayAtReport(reset - 2);
-    BoundedRun(clock, w, [&] { w.Settings().btnDefaultClick(); });
+    BoundedRun(clock, w, [&] { ASSERT_TRUE(Press(Names::btnDefault)); });
     EXPECT_EQ(esc->FactoryResets(), resets + 1) << "the removal came after the reset command";
     EXPECT_EQ(LastMessage(), Text("default_fail"));
     EXPECT_TRUE(BufferIs(shown)) << "a broken read leaves the image as it was";
@@ -243,14 +237,14 @@ protected:
     }
 };
 
-using MainRoadReadFailTest = MainRoadBase;
+using SettingsReadFailTest = SampleDeviceTest;
 
 // Settings reads that keep failing: the first two identifications end
 // without a connection, the third shows "parameter_error" once and the pages
-// without settings, later ones the same without the message and without
-// trying the read; nothing is ever written. Plugged in again, the device is
-// read afresh and the road is back.
-TEST_F(MainRoadReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
+// without settings, the ones after it the same without the message and
+// without trying the read; nothing is ever written. Plugged in again, the
+// device is read afresh and can be written.
+TEST_F(SettingsReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
 {
     const SampleModel& m = ShippedSampleModels().at(2); // a series device in the LINK framing
     auto& device = AddPosingDevice<SettingsDeafEsc>(m);
@@ -260,10 +254,9 @@ TEST_F(MainRoadReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
     for (int identification = 1; identification <= 5; ++identification) {
         SCOPED_TRACE("identification " + std::to_string(identification));
         if (identification > 3) {
-            w.Settings().btnConnectClick(); // off and on: identified anew
-            w.Settings().btnConnectClick();
+            ASSERT_TRUE(Reconnect()); // off and on: identified anew
         }
-        BoundedRun(clock, w, [&] { w.Supervisor().PollConnection(); });
+        BoundedRun(clock, w, [&] { Tick(); });
         const bool pagesWithoutSettings = identification >= 3;
         EXPECT_EQ(w.State().FConnected, pagesWithoutSettings);
         EXPECT_EQ(WindowEnabled(), pagesWithoutSettings) << "a failed read holds the window";
@@ -271,24 +264,24 @@ TEST_F(MainRoadReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
         EXPECT_EQ(errors(), pagesWithoutSettings ? 1 : 0);
     }
     EXPECT_NE(w.Control<ListCombo>(QStringLiteral("cbItem0")), nullptr) << "the pages are there";
-    w.Settings().btnUpdateClick();
+    // Switching the connection on offered Write; it refuses settings never read.
+    ASSERT_TRUE(Press(Names::btnUpdate));
     EXPECT_EQ(LastMessage(), Text("setting_fail"));
     EXPECT_EQ(device.SettingsWrites(), 0);
 
     device.deaf = false;
     const int reads = device.SettingsReads();
-    w.Settings().btnConnectClick();
-    w.Settings().btnConnectClick();
-    w.Supervisor().PollConnection();
+    ASSERT_TRUE(Reconnect());
+    Tick();
     EXPECT_EQ(device.SettingsReads(), reads) << "past the third failure only a new plug-in reads again";
     backend->Unplug(kPath);
     w.Discovery().HidCtlDeviceRemove();
     backend->Plug(kPath);
     w.Discovery().HidCtlDeviceArrival();
-    w.Supervisor().PollConnection();
+    Tick();
     EXPECT_TRUE(w.State().FSettingsValid);
     EXPECT_EQ(w.State().FReadFailCount, 0);
-    w.Settings().btnUpdateClick();
+    ASSERT_TRUE(Press(Names::btnUpdate));
     EXPECT_EQ(LastMessage(), Text("setting_succ"));
     EXPECT_EQ(errors(), 1);
 }
@@ -299,7 +292,7 @@ std::string FaultTestName(const ::testing::TestParamInfo<FaultParam>& info)
     return TestName(std::get<0>(info.param)) + "_" + kFaults[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedModels, MainRoadFaultTest,
+INSTANTIATE_TEST_SUITE_P(ShippedModels, DeviceFaultTest,
                          ::testing::Combine(::testing::ValuesIn(ShippedSampleModels()),
                                             ::testing::Values(Fault::PulledReadsFail, Fault::PulledReadsThrow,
                                                               Fault::FallsSilent)),
