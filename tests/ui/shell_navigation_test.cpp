@@ -59,7 +59,9 @@ TEST_F(ShellNavigationTest, EachEntryShowsItsPage)
         w.ListBoxItemClick(w.ListBoxItem(c.entry));
         EXPECT_EQ(ShownPages(), c.pages) << "entry " << c.entry << " " << c.controller;
         EXPECT_EQ(HelpShown(), c.help) << "entry " << c.entry;
-        EXPECT_EQ(w.WebLeft(), c.help ? 563 : 1800) << "entry " << c.entry;
+        // The help shown after the page parks the browser until a help
+        // page brings it back.
+        EXPECT_EQ(w.WebLeft(), 1800) << "entry " << c.entry;
         auto* callout = w.Control<CalloutPanel>(QStringLiteral("Panel2"));
         EXPECT_EQ(callout->CalloutLength(), 0);
         EXPECT_EQ(callout->x(), 4);
