@@ -2,6 +2,8 @@
 // other items, runs their rules in turn, and enables the item's own editor.
 #include "parameter_pages_fixture.h"
 
+#include "link/device_info.h"
+
 #include <optional>
 
 namespace {
@@ -138,6 +140,37 @@ TEST_F(LinkRulesTest, BuildingThePagesAppliesTheRulesOfTheDefaults)
     EXPECT_TRUE(Find<QWidget>(QStringLiteral("cbItem3"))->isHidden());
     EXPECT_TRUE(Find<QWidget>(QStringLiteral("eItem3"))->isHidden());
     EXPECT_FALSE(Find<QWidget>(QStringLiteral("cbItem4"))->isEnabled());
+}
+
+// A device's settings shown while the window is disabled (as around a
+// factory reset) still end with the rules of the values shown: decoding
+// item 1 after item 0 enables it again, and only the closing link pass
+// puts item 0's rule back in force.
+TEST_F(LinkRulesTest, DecodeWithTheWindowDisabledEndsWithTheRulesInForce)
+{
+    WriteModels(QStringLiteral("[AIRPLANE_ESC]\ntab=1\nitem=2\nmax=2\ntab1_group=0,1\n"
+                               "item1_mode=0\nitem1_evalue=A|B|C\nitem1_link=1,1,1,0\n"
+                               "item2_mode=0\nitem2_evalue=X|Y|Z\n"));
+    TfrmInterface& w = MakeWindow();
+    AppState& s = w.State();
+    s.FController = "AIRPLANE_ESC";
+    s.FHardware = "H1";
+    s.FFirmware = "V1";
+    static_cast<SettingsLayout&>(s) = LayoutForDevice(true, s.FController, s.FHardware);
+    auto at = [&](int k) -> uint8_t& { return s.FDeviceBuffer[static_cast<std::size_t>(k)]; };
+    at(s.FModeCountOffset + 1) = 2; // items the device reports
+    for (int i = 0; i < 2; ++i) {
+        at(s.FMaxOffset + i) = 2;
+        at(s.FValueOffset + i) = i == 0 ? 1 : 0;
+    }
+    w.Pages().LoadDefinitions(QString());
+    w.Pages().BuildParameterPages();
+
+    w.SetWindowEnabled(false);
+    w.Pages().ShowDeviceSettings();
+    w.SetWindowEnabled(true);
+    EXPECT_EQ(Find<ListCombo>(QStringLiteral("cbItem0"))->currentIndex(), 1);
+    EXPECT_FALSE(Find<QWidget>(QStringLiteral("cbItem1"))->isEnabled());
 }
 
 } // namespace

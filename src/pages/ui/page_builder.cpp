@@ -270,7 +270,9 @@ void RunLinkPass(const QWidget* root, const VERSION& model, PageEvents* events)
             if (link == QStringLiteral("0") || link.isEmpty())
                 continue;
             auto* list = FindControl<ListCombo>(root, ControlName("cbItem", n));
-            if (list && list->isEnabled())
+            // The list's own state counts: the window is disabled around the
+            // device operations that show settings.
+            if (list && list->isEnabledTo(root))
                 events->itemChange(list);
         }
     }
