@@ -224,8 +224,9 @@ TEST_F(HelpFocusTest, FocusedControlGetsTheCalloutAndItsHelp)
         Focus(QString::fromLatin1(c.control));
         EXPECT_EQ(Shown(), QString::fromUtf8(c.text));
         EXPECT_EQ(Callout().CalloutLength(), 11);
-        EXPECT_EQ(Callout().x(), -7);
-        EXPECT_EQ(Callout().width(), 226);
+        // The pointer in the help panel's margin, the right edge kept.
+        EXPECT_EQ(Callout().x(), 0);
+        EXPECT_EQ(Callout().width(), 219);
     }
     // The number box of a custom value is only focusable once enabled.
     auto* custom = window->Control<ListCombo>(QStringLiteral("cbItem14"));

@@ -19,11 +19,13 @@
 
 namespace {
 
-// The help callout while it points at a control: it sticks out to the left
-// of the help panel, towards the pages.
+// The help callout while it points at a control: its pointer takes the
+// panel's left margin and reaches the edge next to the pages; the right edge
+// stays where it is without a pointer. (A pointer further left would stick
+// out of the help panel, which clips it.)
 constexpr int kCalloutLength = 11;
-constexpr int kCalloutLeft = -7;
-constexpr int kCalloutWidth = 226;
+constexpr int kCalloutLeft = 0;
+constexpr int kCalloutWidth = 219;
 constexpr int kCalloutAbove = 5;
 
 // Tags of the fixed boxes whose help comes from section "common".
