@@ -6,7 +6,6 @@
 #include "core/window_pages.h"
 #include "pages/help_page.h"
 #include "pages/help_sources.h"
-#include "widgets/shell_widgets.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -56,7 +55,7 @@ protected:
 HelpPanel::HelpPanel(WindowServices& window, QObject* parent)
     : QObject(parent)
     , FWindow(window)
-    , FPanel(window.Control<CalloutPanel>(QString::fromLatin1(Names::Panel2)))
+    , FPanel(window.Control<QWidget>(QString::fromLatin1(Names::Panel2)))
     , FWeb(window.Control<QTextBrowser>(QString::fromLatin1(Names::web)))
     , FPage(new HelpPageDocument(window.ProgramFolder(), this))
 {

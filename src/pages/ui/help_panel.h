@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 
-class CalloutPanel;
 class HelpPageDocument;
 class QTextBrowser;
 class QUrl;
@@ -31,14 +30,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* NewLayout(CalloutPanel& panel);
     void PlaceLayout();
     void AddPicture(const QString& fullName);
     void OpenPage(const QString& fullName);
     void LinkClicked(const QUrl& address);
 
     WindowServices& FWindow;
-    QPointer<CalloutPanel> FPanel;
+    QPointer<QWidget> FPanel; // the callout Panel2
     QPointer<QTextBrowser> FWeb;
     QPointer<QWidget> FLayout;
     bool FPictureLayout = false; // a picture widens the layout to the panel's edges
