@@ -90,7 +90,7 @@ TEST_F(PagesDecodeTest, ConnectedDeviceSettingsAreShownAfterTheBuild)
     // A good decode of this controller shows the first parameter page.
     EXPECT_EQ(w.findChild<SideBarList*>(QStringLiteral("ListBox1"))->ItemIndex(), 1);
     EXPECT_FALSE(w.Page(2)->isHidden());
-    EXPECT_EQ(w.WebLeft(), 563);
+    EXPECT_FALSE(w.HelpArea().isHidden());
 }
 
 TEST_F(PagesDecodeTest, RebuiltPagesShowTheSettingsInTheNewControls)

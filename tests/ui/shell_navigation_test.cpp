@@ -74,7 +74,9 @@ TEST_F(ShellNavigationTest, EachOfferedEntryShowsItsPage)
         EXPECT_EQ(w.ListBox1().ItemIndex(), w.ListBox1().IndexOf(entry)) << "the clicked entry is selected";
         EXPECT_EQ(ShownPages(), c.pages);
         EXPECT_EQ(HelpShown(), c.help);
-        EXPECT_EQ(w.WebLeft(), c.help ? 563 : 1800);
+        // The help shown after the page parks the browser until a help
+        // page brings it back.
+        EXPECT_EQ(w.WebLeft(), 1800);
         auto* callout = w.Control<CalloutPanel>(QStringLiteral("Panel2"));
         EXPECT_EQ(callout->CalloutLength(), 0);
         EXPECT_EQ(callout->x(), 4);

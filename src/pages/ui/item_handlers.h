@@ -3,27 +3,45 @@
 #include "pages/ui/page_builder.h"
 
 #include <QObject>
+#include <vector>
 
+class ListCombo;
 class QKeyEvent;
 class WindowServices;
+struct LinkRule;
 
 // The handlers every parameter control is bound to: changes of lists and
 // track bars, focus, clicks on table boxes and keys on the stored-mode name.
+// The fixed boxes of the device page and the calculator report their focus
+// here too.
 class ItemHandlers : public QObject, public PageEvents {
     Q_OBJECT
 public:
+    // The window's controls exist already: the fixed boxes are bound here.
     ItemHandlers(WindowServices& window, QObject* parent);
 
-    // Link rules, the stored-mode reload, the custom-value boxes and the
+    // Link rules, the stored-mode reload, the custom-value editors and the
     // track-bar value labels.
     void itemChange(QWidget* sender) override;
-    // Points the help callout at the focused control.
+    // Points the help callout at the focused control and shows its help.
     void itemEnterFocus(QWidget* sender) override;
     // Opens a table item's editor.
     void itemClick(QWidget* sender) override;
-    // Keeps the stored-mode name within its length; true swallows the key.
+    // Keeps the stored-mode name within 15 characters; true swallows the key.
     bool itemKeyDown(QWidget* sender, QKeyEvent* event) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void BindFixedBoxes();
+    void ListChange(ListCombo* list);
+    void ApplyRule(ListCombo* list, const LinkRule& rule);
+    void Cascade(const LinkRule& rule);
+    void EditorStep(ListCombo* list, int index);
+
     WindowServices& FWindow;
+    // Lists whose change handler is running: a rule that leads back to one
+    // of them does not run it again, so rule cycles end.
+    std::vector<const QObject*> FRunning;
 };

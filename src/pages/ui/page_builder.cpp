@@ -30,6 +30,10 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!FEvents || !widget)
             return false;
+        // A control that hands its focus to a part of itself (the track
+        // bar's slider) is the one whose focus counts.
+        if (QWidget* owner = widget->parentWidget(); owner && owner->focusProxy() == widget)
+            widget = owner;
         switch (event->type()) {
         case QEvent::FocusIn: FEvents->itemEnterFocus(widget); break;
         case QEvent::MouseButtonRelease:
@@ -61,8 +65,11 @@ T* MakeControl(QWidget* parent, const QString& name, int tag, QRect geometry, Ev
     control->setObjectName(name);
     SetTag(control, tag);
     control->setGeometry(geometry);
-    if (forwarder)
+    if (forwarder) {
         control->installEventFilter(forwarder);
+        if (QWidget* part = control->focusProxy())
+            part->installEventFilter(forwarder);
+    }
     control->show();
     return control;
 }
@@ -263,7 +270,9 @@ void RunLinkPass(const QWidget* root, const VERSION& model, PageEvents* events)
             if (link == QStringLiteral("0") || link.isEmpty())
                 continue;
             auto* list = FindControl<ListCombo>(root, ControlName("cbItem", n));
-            if (list && list->isEnabled())
+            // The list's own state counts: the window is disabled around the
+            // device operations that show settings.
+            if (list && list->isEnabledTo(root))
                 events->itemChange(list);
         }
     }

@@ -1,0 +1,168 @@
+#include "pages/help_sources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <iconv.h>
+#include <optional>
+
+namespace {
+
+// Converts GB18030 bytes to text; the first byte that does not decode ends
+// the text there.
+QString FromGb18030(const QByteArray& bytes)
+{
+    iconv_t cd = iconv_open("UTF-8", "GB18030");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return QString::fromLatin1(bytes);
+    QByteArray out(bytes.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    char* outPtr = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    // UTF-8 never needs more than one and a half times the bytes of
+    // GB18030, so the output has room for all; a bad or cut sequence stops
+    // the conversion with what came before it.
+    (void)iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    out.truncate(static_cast<qsizetype>(outPtr - out.constData()));
+    return QString::fromUtf8(out);
+}
+
+bool IsValidUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// Decodes by the byte-order mark; nullopt without one.
+std::optional<QString> DecodeByMark(const QByteArray& bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes);
+    if (!encoding)
+        return std::nullopt;
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!marked)
+        return std::nullopt;
+    QStringDecoder decoder(*encoding);
+    return QString(decoder(bytes));
+}
+
+} // namespace
+
+QString FixedHelpKey(int tag, bool lcdProgramBox)
+{
+    const char* key = nullptr;
+    switch (tag) {
+    case 100: key = "upgrade_controller_help"; break;
+    case 101: key = "upgrade_hardware_help"; break;
+    case 102: key = "upgrade_firmware_help"; break;
+    case 103: key = "upgrade_version_help"; break;
+    case 104: return QStringLiteral("calc_help");
+    case 105: return QStringLiteral("setting_suggestion");
+    default: return QString();
+    }
+    return (lcdProgramBox ? QStringLiteral("lcd_") : QString()) + QLatin1String(key);
+}
+
+HelpFileKind HelpFileKindOf(const QString& fullName)
+{
+    const QString suffix = QFileInfo(fullName).suffix();
+    if (suffix == QLatin1String("gif") || suffix == QLatin1String("png") || suffix == QLatin1String("jpg"))
+        return HelpFileKind::Picture;
+    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+        return HelpFileKind::Page;
+    return HelpFileKind::Text;
+}
+
+QString FileNamePart(const std::string& identity)
+{
+    QString text = QString::fromLatin1(identity.data(), static_cast<qsizetype>(identity.size()));
+    text.remove(QLatin1Char('/'));
+    text.remove(QLatin1Char('\\'));
+    text.remove(QChar(0));
+    while (text.contains(QLatin1String("..")))
+        text.remove(QLatin1String(".."));
+    return text;
+}
+
+QString HelpFolder(const QString& programFolder)
+{
+    QString folder = QDir::fromNativeSeparators(programFolder);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("help/");
+}
+
+HelpFile ResolveHelpEntry(const QString& programFolder, const QString& entry, const HelpIdentity& identity)
+{
+    HelpFile file;
+    QString name = HelpFolder(programFolder) + QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    file.kind = HelpFileKindOf(name);
+    // One page name can serve every device: the identity picks the page.
+    if (file.kind == HelpFileKind::Page) {
+        name.replace(QLatin1String("[E]"), FileNamePart(identity.controller));
+        name.replace(QLatin1String("[H]"), FileNamePart(identity.hardware));
+        name.replace(QLatin1String("[F]"), FileNamePart(identity.firmware));
+    }
+    file.fullName = name;
+    return file;
+}
+
+bool IsHelpFile(const QString& programFolder, const QString& fullName)
+{
+    const QFileInfo info(fullName);
+    if (!info.isFile())
+        return false;
+    const QString folder = QFileInfo(HelpFolder(programFolder)).canonicalFilePath();
+    const QString file = info.canonicalFilePath();
+    return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
+
+QByteArray ReadHelpBytes(const QString& fullName, qint64 limit)
+{
+    QFile file(fullName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(limit);
+}
+
+QString DecodeHelpText(const QByteArray& bytes)
+{
+    if (const auto marked = DecodeByMark(bytes))
+        return *marked;
+    if (IsValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return FromGb18030(bytes);
+}
+
+QString HelpTextFileContents(const QByteArray& bytes)
+{
+    QString text = DecodeHelpText(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    // A final line break ends the last line; it opens no new one.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QString out;
+    for (const QString& line : lines)
+        out += line + QLatin1Char('\n');
+    return out;
+}
+
+QString DecodeHelpPage(const QByteArray& bytes)
+{
+    if (const auto marked = DecodeByMark(bytes))
+        return *marked;
+    // The charset a page names is looked for in its head only.
+    static const QRegularExpression gbCharset(QStringLiteral("charset\\s*=\\s*[\"']?\\s*(gb2312|gbk|gb18030)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (gbCharset.match(QString::fromLatin1(bytes.left(2048))).hasMatch())
+        return FromGb18030(bytes);
+    return DecodeHelpText(bytes);
+}

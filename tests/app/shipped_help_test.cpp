@@ -1,0 +1,66 @@
+// The help shipped beside the program: every help file a sample model
+// names exists in the help folder, in both languages, and the fixed help
+// texts of the device page and the calculators are there in both languages.
+#include "app/lang_key.h"
+#include "core/ini_document.h"
+#include "pages/help_sources.h"
+#include "pages/model_definitions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The shipped data folder, with "lang.ini" and "help/".
+QString DataFolder()
+{
+    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
+    if (!source.isEmpty())
+        return QDir(source).filePath(QStringLiteral("data")) + QLatin1Char('/');
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("..")) + QLatin1Char('/');
+}
+
+TEST(ShippedHelp, EveryListedHelpFileIsThere)
+{
+    const IniDocument ini = IniDocument::FromFile(DataFolder() + QStringLiteral("lang.ini"));
+    ASSERT_EQ(ini.GetLoadResult(), IniDocument::LoadResult::Loaded);
+    int files = 0;
+    for (const QString& section : ini.SectionNames()) {
+        if (section.compare(QStringLiteral("common"), Qt::CaseInsensitive) == 0)
+            continue;
+        auto model = std::make_unique<VERSION>();
+        LoadModelDefinition(ini, ChooseCandidates(ini, section, DeviceIdentity{}), *model);
+        std::vector<QString> texts = {model->site.chelp, model->site.ehelp};
+        for (int i = 0; i < model->itemcount; ++i) {
+            texts.push_back(model->items[static_cast<std::size_t>(i)].chelp);
+            texts.push_back(model->items[static_cast<std::size_t>(i)].ehelp);
+        }
+        for (const QString& text : texts) {
+            if (!IsHelpFileList(text))
+                continue;
+            for (const QString& entry : text.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+                const HelpFile file = ResolveHelpEntry(DataFolder(), entry, HelpIdentity{});
+                EXPECT_TRUE(IsHelpFile(DataFolder(), file.fullName)) << section.toStdString() << ": " << entry.toStdString();
+                ++files;
+            }
+        }
+    }
+    EXPECT_GT(files, 0) << "the sample models show help files";
+}
+
+TEST(ShippedHelp, FixedHelpTextsInBothLanguages)
+{
+    const IniDocument ini = IniDocument::FromFile(DataFolder() + QStringLiteral("lang.ini"));
+    for (int tag = 100; tag <= 105; ++tag) {
+        for (const bool lcd : {false, true}) {
+            for (const bool chinese : {false, true}) {
+                const QString key = LangKey(chinese, FixedHelpKey(tag, lcd));
+                EXPECT_FALSE(LangKey(ini, chinese, FixedHelpKey(tag, lcd), QString()).isEmpty()) << key.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
