@@ -41,8 +41,8 @@ std::vector<SampleDatabase> SampleDatabases()
     DeviceBatches masked{QStringLiteral("CAR_ESC QX4C-SL20"), {{{"V4.00A"}, {"V4.02A"}}}, {}, {}, {}};
     DeviceBatches velmor{QStringLiteral("Velmor ESC KES-80HV"), {{{"V1.20"}, {"V1.30A"}}}, {}, {}, {}};
     DeviceBatches boat{QStringLiteral("BOAT_ESC QX4A-KZ"), {{{"V1.05"}, {"V1.10A"}}}, {}, {}, {}};
-    return {{kAirplanes, QStringLiteral("2024-03-18"), {sky, swift}},
-            {kSurface, QStringLiteral("2024-05-02"), {trelquist, masked, velmor, boat}}};
+    return {{kAirplanes, QStringLiteral("2024.03.18"), {sky, swift}},
+            {kSurface, QStringLiteral("2024.05.02"), {trelquist, masked, velmor, boat}}};
 }
 
 bool WriteText(const QString& path, const QString& text)
