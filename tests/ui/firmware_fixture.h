@@ -1,18 +1,21 @@
 #pragma once
 
 // A main window over the shipped "lang.ini" and the sample model databases,
-// and dialogs whose questions are answered from a list.
+// a simulated speed controller that takes firmware, and dialogs whose
+// questions are answered from a list.
 #include "main_road_fixture.h"
 
 #include "core/control_names.h"
 #include "firmware/ui/firmware_catalogue.h"
 #include "firmware/ui/firmware_upgrade.h"
+#include "sim/sim_firmware_controller.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <deque>
 
 // Answers questions in the order given (Yes when none is left), and keeps
@@ -44,6 +47,39 @@ protected:
         dialogs = answering;
     }
 
+    // A firmware-capable device of the model's identity and framing.
+    sim::SimFirmwareController& AddFlashableDevice(const SampleModel& m)
+    {
+        flashable = &AddPosingDevice<sim::SimFirmwareController>(m);
+        return *flashable;
+    }
+    // One that poses as no model of "lang.ini".
+    sim::SimFirmwareController& AddFlashableDevice(sim::Framing framing, const sim::SimIdentity& identity)
+    {
+        flashable = &backend->Add(std::make_shared<sim::SimFirmwareController>(framing, identity, sim::DefaultEscUsb(kPath)));
+        esc = flashable;
+        return *flashable;
+    }
+    // Chooses the catalogue entry and presses the upgrade button.
+    void Upgrade(const QString& entry)
+    {
+        auto* list = Get<QComboBox>(Names::cbFirmware);
+        const int index = list->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        list->setCurrentIndex(index);
+        auto* button = Get<QPushButton>(Names::btnUpgrade);
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+    }
+    // A removal reaches the window as the notifier's event would, queued.
+    void QueueRemovals()
+    {
+        backend->SetPlugListener([this](const std::string&, bool arrived) {
+            if (!arrived)
+                QTimer::singleShot(0, window.get(), [w = window.get()] { w->Discovery().HidCtlDeviceRemove(); });
+        });
+    }
+
     template <typename T = QWidget>
     T* Get(const char* name) const
     {
@@ -66,4 +102,5 @@ protected:
     QString Memo() const { return window->Control<QPlainTextEdit>(QStringLiteral("eMessage"))->toPlainText(); }
 
     std::shared_ptr<AnsweringDialogs> answering;
+    sim::SimFirmwareController* flashable = nullptr;
 };
