@@ -53,6 +53,7 @@ std::optional<SimFirmwareController::Fault> SimFirmwareController::FaultFor(Step
             continue;
         if (f.fault != Fault::NakAlways)
             f.done = true;
+        ++FFaultsActed;
         if (f.fault == Fault::Silent) {
             Note("fault: falls silent");
             SetSilent(true);

@@ -66,8 +66,10 @@ public:
     // Complete transfers, and the firmware version the last one named.
     int Flashes() const { return FFlashes; }
     const std::string& FlashedVersion() const { return FFlashedVersion; }
-    // Pieces taken (blocks, chunks), repeats included.
+    // Pieces taken (blocks, chunks), repeats not counted.
     int PiecesReceived() const { return FPieces; }
+    // How often a fault of FailAt acted.
+    int FaultsActed() const { return FFaultsActed; }
 
 protected:
     void HandleLink(const HostFrame& frame) override;
@@ -117,6 +119,7 @@ private:
     Bytes FImage1, FImage2, FRegisterImage;
     int FFlashes = 0;
     int FPieces = 0;
+    int FFaultsActed = 0;
     std::string FFlashedVersion;
 };
 
