@@ -84,4 +84,42 @@ TEST_F(FirmwarePackageFaultTest, NamesTheDamageAndSendsNothing)
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
+// The register framing writes one image of an even length: a package whose
+// images add up to an odd one is refused at every round, and the rounds end.
+TEST_F(FirmwarePackageFaultTest, AnOddRegisterImageIsNeverStarted)
+{
+    support::ModelDatabaseBuilder db;
+    db.AddFirmware("BOAT_ESC", "QX4A-KZ", "V1.05", support::MakePackage("V1.05", Image(100), Image(100)));
+    db.AddFirmware("BOAT_ESC", "QX4A-KZ", "V1.07", support::MakePackage("V1.07", Image(101), Image(100)));
+    ASSERT_TRUE(db.Write(dir.filePath("CAR_settings.db3")));
+    WriteFile("CAR_version_control.ini", "[BOAT_ESC QX4A-KZ]\nbatch=1\nversionnum1=2\nversion1_1=V1.05\nversion1_2=V1.07\n");
+    sim::SimFirmwareController& device = AddFlashableDevice(sim::Framing::Register, {"V1.05", "QX4A-KZ", "BOAT_ESC"});
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    Upgrade("V1.07");
+    EXPECT_EQ(LastMessage().toStdString(), (Text("upgrade_fail") + "(Program Error.)").toStdString());
+    const auto starts = backend->GetTranscript().Count(sim::Direction::ToDevice, [](const sim::Bytes& f) {
+        return f.size() > 5 && f[0] == 0x70 && f[3] == 0x06 && f[4] == 0x2A && f[5] == 0xF8;
+    });
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(device.Flashes(), 0);
+    EXPECT_FALSE(w.State().FUpgrading);
+    EXPECT_TRUE(WindowEnabled());
+}
+
+// Without a device shown as connected nothing is attempted.
+TEST_F(FirmwarePackageFaultTest, WithoutAConnectionTheFlashSaysUsbError)
+{
+    AddFlashableDevice(sim::Framing::Link, {"V3.01", "TRELQUIST_456", "CAR_ESC"});
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    w.Circle1().SetColorText(QString::fromLatin1(Lamp::kDark));
+    EXPECT_EQ(w.Upgrade().FlashFirmwarePackage("V3.01", "0"), "USB Error");
+    EXPECT_FALSE(w.State().FUpgrading);
+    w.Circle1().SetColorText(QString::fromLatin1(Lamp::kGreen));
+    w.State().FHardware.clear();
+    EXPECT_EQ(w.Upgrade().FlashFirmwarePackage("V3.01", "0"), "USB Error");
+    EXPECT_FALSE(w.State().FUpgrading);
+}
+
 } // namespace
