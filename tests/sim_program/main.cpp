@@ -11,7 +11,7 @@
 // answers on the real clock, each report after 1 ms. --walk, once the
 // device is shown, changes the first list, presses "Write ESC" and leaves
 // the outcome on screen. --flash shows the device page with its firmware
-// catalogue, and three seconds later flashes the newest version listed.
+// catalogue and, after three seconds, flashes the newest version listed.
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
 #include "core/control_names.h"

@@ -122,4 +122,34 @@ TEST_F(FirmwarePackageFaultTest, WithoutAConnectionTheFlashSaysUsbError)
     EXPECT_FALSE(w.State().FUpgrading);
 }
 
+// The database is read again when the flash starts: gone, not a database or
+// without its firmware table by then, the upgrade says which.
+TEST_F(FirmwarePackageFaultTest, ADatabaseGoneOrDamagedAtFlashTimeSaysSo)
+{
+    sim::SimFirmwareController& device = AddFlashableDevice(sim::Framing::Link, {"V3.01", "TRELQUIST_456", "CAR_ESC"});
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    const QString path = dir.filePath("CAR_settings.db3");
+    ASSERT_EQ(w.State().FDatabasePath, path);
+
+    ASSERT_TRUE(QFile::remove(path));
+    Upgrade("V3.01");
+    EXPECT_EQ(LastMessage().toStdString(), (Text("upgrade_fail") + "(Open Database Fail.)").toStdString());
+
+    support::ModelDatabaseBuilder noSoftware;
+    noSoftware.AddFamily("CAR_ESC");
+    noSoftware.OmitTable("software");
+    ASSERT_TRUE(noSoftware.Write(path));
+    Upgrade("V3.01");
+    EXPECT_EQ(LastMessage().toStdString(), (Text("upgrade_fail") + "(SQL parse Error.)").toStdString());
+
+    ASSERT_TRUE(QFile::remove(path));
+    WriteFile("CAR_settings.db3", QByteArray(8192, 'x'));
+    Upgrade("V3.01");
+    EXPECT_EQ(LastMessage().toStdString(), (Text("upgrade_fail") + "(SQL parse Error.)").toStdString());
+    EXPECT_EQ(device.PiecesReceived(), 0);
+    EXPECT_FALSE(w.State().FUpgrading);
+    EXPECT_TRUE(WindowEnabled());
+}
+
 } // namespace

@@ -92,7 +92,7 @@ int FirmwareUpgrade::RunUpgrade(const char* listName, const char* buttonName, co
             button->setEnabled(list && list->count() > 0);
     };
     // A run that ends before a transfer lets go of its entry, so that no
-    // later press picks it up again for another device or catalogue.
+    // press that follows picks it up again for another device or catalogue.
     const auto endWithoutTransfer = [&s, channelForm](bool releaseBusy) {
         s.FUpgradeIndex = 0;
         if (releaseBusy && !channelForm)
