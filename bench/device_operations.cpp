@@ -2,6 +2,7 @@
 
 #include "app/device_notifier.h"
 #include "answering_dialogs.h"
+#include "bench_window.h"
 #include "app/ui/controllers.h"
 #include "app/ui/tfrm_interface.h"
 #include "link/qt_waiter.h"
@@ -58,16 +59,7 @@ public:
             device.identity);
         pose.Apply(*esc);
 
-        ShellOptions options;
-        options.programFolder = programFolder;
-        options.waiter = std::make_shared<QtWaiter>();
-        options.dialogs = dialogs;
-        options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
-        options.startTimer = false;
-        options.backend = backend;
-        window = std::make_unique<TfrmInterface>(std::move(options));
-        window->FormCreate();
-        window->Discovery().HidCtlDeviceArrival();
+        window = MakeBenchWindow(programFolder, backend, dialogs);
     }
     ~Rig()
     {

@@ -1,6 +1,7 @@
 // Times the device operations and the page build; see README ("Developer").
 // Exits with 1 when a target is missed.
 #include "device_operations.h"
+#include "firmware_flash.h"
 #include "page_build.h"
 
 #include <QApplication>
@@ -38,7 +39,9 @@ int main(int argc, char** argv)
 
     std::printf("Device operations: the window's handlers, the production waiter, a simulated speed controller\n"
                 "on the real clock answering each report after 1 ms.\n\n");
-    const std::vector<BenchRow> rows = BenchDeviceOperations(folder.path());
+    std::vector<BenchRow> rows = BenchDeviceOperations(folder.path());
+    const std::vector<BenchRow> flashes = BenchFirmwareFlash(folder.path());
+    rows.insert(rows.end(), flashes.begin(), flashes.end());
     PrintTable(rows);
     bool pass = std::all_of(rows.begin(), rows.end(), RowPasses);
     pass = BenchPageBuild(folder.path()) && pass;

@@ -1,23 +1,29 @@
 // ESC Workbench with a simulated speed controller plugged in instead of real
 // USB devices: for trying the device operations (identify, read, show, write,
-// factory reset) without hardware. A test tool, never installed.
+// factory reset, firmware upgrade) without hardware. A test tool, never
+// installed.
 //
-//   esc-workbench-sim [--register] [--walk]
+//   esc-workbench-sim [--register] [--walk | --flash]
 //
 // The device poses as a demo model of the "lang.ini" beside the program
-// (the register-framed boat model with --register, else the airplane ESC)
-// and answers on the real clock, each report after 1 ms. --walk, once
-// "Write ESC" is offered, changes the first list a user can reach, presses
-// "Write ESC" and leaves the outcome on screen.
+// (the register-framed boat model with --register, else the airplane ESC),
+// runs a firmware of the sample model databases beside the program, and
+// answers on the real clock, each report after 1 ms. --walk, once "Write ESC"
+// is offered, changes the first list a user can reach, presses "Write ESC"
+// and leaves the outcome on screen. --flash shows the device page with its
+// firmware catalogue and, after three seconds, flashes the newest version
+// listed.
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
 #include "core/control_names.h"
 #include "widgets/parameter_controls.h"
+#include "sim/sim_firmware_controller.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"
 #include "ui/user_actions.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDebug>
 #include <QPushButton>
 #include <QTimer>
@@ -60,6 +66,25 @@ void Walk(TfrmInterface& window)
     }
     qWarning("walk: no list a user could change");
 }
+
+// Shows the catalogue, then flashes the newest version it lists.
+void Flash(TfrmInterface& window)
+{
+    auto* upgrade = window.Control<QPushButton>(Names::btnUpgrade);
+    if (!window.State().FConnected || window.State().FBusy || !upgrade || !upgrade->isEnabled()) {
+        QTimer::singleShot(200, &window, [&window] { Flash(window); });
+        return;
+    }
+    if (const ::testing::AssertionResult shown = user::Click(window.ListBoxItem(Number(SideBarEntry::Device))); !shown)
+        qWarning().noquote() << "flash:" << shown.message();
+    QTimer::singleShot(3000, &window, [&window, upgrade] {
+        if (const ::testing::AssertionResult chosen = user::Choose(window.Control<QComboBox>(Names::cbFirmware), 0); !chosen)
+            qWarning().noquote() << "flash:" << chosen.message();
+        if (const ::testing::AssertionResult pressed = user::Press(upgrade); !pressed)
+            qWarning().noquote() << "flash:" << pressed.message();
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,15 +93,16 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     const bool registerFraming = arguments.contains(QStringLiteral("--register"));
     const bool walk = arguments.contains(QStringLiteral("--walk"));
+    const bool flash = arguments.contains(QStringLiteral("--flash"));
 
     sim::VirtualClock clock;
     clock.FollowRealTime();
     auto backend = std::make_shared<sim::SimBackend>(clock);
-    const sim::SimIdentity identity = registerFraming ? sim::SimIdentity{"V2.10", "QX4A-KZ01", "BOAT_ESC"}
-                                                      : sim::SimIdentity{"V1.02", "HW-A1", "AIRPLANE_ESC"};
+    const sim::SimIdentity identity = registerFraming ? sim::SimIdentity{"V1.05", "QX4A-KZ", "BOAT_ESC"}
+                                                      : sim::SimIdentity{"V1.02", "SWIFT-60", "AIRPLANE_ESC"};
     const sim::Framing framing = registerFraming ? sim::Framing::Register : sim::Framing::Link;
     auto& esc = backend->Add(
-        std::make_shared<sim::SimSpeedController>(framing, identity, sim::DefaultEscUsb("/dev/hidraw0")));
+        std::make_shared<sim::SimFirmwareController>(framing, identity, sim::DefaultEscUsb("/dev/hidraw0")));
     const VERSION model =
         support::LoadModelFromFile(QCoreApplication::applicationDirPath() + QStringLiteral("/lang.ini"), identity);
     const support::ModelPose pose(model, framing, identity);
@@ -88,11 +114,11 @@ int main(int argc, char** argv)
     // Nothing is ever plugged or unplugged here; the first activation finds
     // the simulated device.
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
-    if (walk)
-        QTimer::singleShot(500, &app, [] {
+    if (walk || flash)
+        QTimer::singleShot(500, &app, [flash] {
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* window = qobject_cast<TfrmInterface*>(top))
-                    Walk(*window);
+                    flash ? Flash(*window) : Walk(*window);
         });
     return RunProgram(app, std::move(options), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "shell_fixture.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"
+#include "support/sample_catalogue.h"
 #include "user_actions.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,9 @@ protected:
         messages = std::make_shared<MessageDialogs>();
         dialogs = messages;
         ASSERT_TRUE(QFile::copy(ShippedLangIni(), dir.filePath(QStringLiteral("lang.ini"))));
+        // The model databases that lie beside the program: their catalogue
+        // offers the settings buttons.
+        ASSERT_TRUE(support::WriteSampleDatabases(dir.path()));
     }
 
     // A device of the model's identity and framing, posing as the model.

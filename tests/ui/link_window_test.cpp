@@ -9,6 +9,7 @@
 #include "link/device_link.h"
 #include "shell_fixture.h"
 #include "sim/sim_rig.h"
+#include "support/sample_catalogue.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,7 +26,11 @@ const char kLangIni[] = "[common]\nlang=0\n"
 
 class LinkWindowTest : public ShellTest {
 protected:
-    void SetUp() override { WriteLangIni(QString::fromLatin1(kLangIni)); }
+    void SetUp() override
+    {
+        WriteLangIni(QString::fromLatin1(kLangIni));
+        ASSERT_TRUE(support::WriteSingleDeviceDatabase(dir.path(), "AIRPLANE_ESC", "HW-A1", "V1.02"));
+    }
 
     sim::SimSpeedController& AddEsc(const char* path = "/dev/hidraw3", sim::Framing framing = sim::Framing::Link,
                                      const char* controller = "AIRPLANE_ESC")

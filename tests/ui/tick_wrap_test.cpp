@@ -9,6 +9,7 @@
 #include "core/control_names.h"
 #include "shell_fixture.h"
 #include "sim/sim_rig.h"
+#include "support/sample_catalogue.h"
 #include "user_actions.h"
 
 #include <QPushButton>
@@ -31,6 +32,8 @@ WrapRun RunFrom(uint32_t startTick, sim::Framing framing)
                    + ModelSection("Quorvane_V4", 1, false))
                       .toUtf8());
     }
+    EXPECT_TRUE(support::WriteSingleDeviceDatabase(dir.path(), framing == sim::Framing::Link ? "AIRPLANE_ESC" : "Quorvane_V4",
+                                                   "HW-A1", "V1.02"));
     sim::VirtualClock clock(startTick);
     auto backend = std::make_shared<sim::SimBackend>(clock);
     const char* controller = framing == sim::Framing::Link ? "AIRPLANE_ESC" : "Quorvane_V4";

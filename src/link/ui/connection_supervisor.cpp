@@ -167,9 +167,10 @@ bool ConnectionSupervisor::IdentifyDevice()
             }
             s.FReadFailCount = 0;
             s.FSettingsValid = true;
-            catalogue.LoadFirmwareCatalogue();
+            // The catalogue offers the settings buttons by the model's page
+            // count, so it waits for the model definition.
             pages.WaitForDefinitions();
-            catalogue.EnableSettingsButtons();
+            catalogue.LoadFirmwareCatalogue();
             pages.BuildParameterPages();
             FWindow.Circle1().SetColorText(QString::fromLatin1(Lamp::kGreen));
             FWindow.CloseProgress();
@@ -181,7 +182,6 @@ bool ConnectionSupervisor::IdentifyDevice()
         }
     } else {
         pages.WaitForDefinitions();
-        catalogue.EnableSettingsButtons();
         pages.BuildParameterPages();
     }
     if (type == DeviceType::RelayBox5)
