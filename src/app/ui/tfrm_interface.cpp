@@ -163,6 +163,7 @@ void TfrmInterface::WireEvents()
         connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });
     }
     FSpeedCalc->Wire();
+    FGovernor->Wire();
 }
 
 QAction* TfrmInterface::MenuItem(const QString& name) const
