@@ -164,6 +164,7 @@ void TfrmInterface::WireEvents()
     }
     FSpeedCalc->Wire();
     FGovernor->Wire();
+    FRecorder->Wire();
 }
 
 QAction* TfrmInterface::MenuItem(const QString& name) const
