@@ -165,6 +165,7 @@ void TfrmInterface::WireEvents()
     FSpeedCalc->Wire();
     FGovernor->Wire();
     FRecorder->Wire();
+    FExport->Wire();
 }
 
 QAction* TfrmInterface::MenuItem(const QString& name) const
