@@ -2,6 +2,9 @@
 #include "tools/recorder_file.h"
 
 #include <QFile>
+#include <QCoreApplication>
+#include <QDir>
+#include <QtGlobal>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,6 +102,23 @@ TEST(RecorderFile, AHundredRowTableAndUnreadableFiles)
     f.close();
     EXPECT_FALSE(LoadRecorderFile(latin1));
     EXPECT_FALSE(LoadRecorderFile(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+// The sample beside the program: its summary is the statistics of its rows.
+TEST(RecorderFile, ShippedSampleIsConsistent)
+{
+    // The build copies data/ beside the programs, one folder above the tests.
+    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
+    const QString path = source.isEmpty()
+                             ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../recorder_sample.txt"))
+                             : QDir(source).filePath(QStringLiteral("data/recorder_sample.txt"));
+    const auto file = LoadRecorderFile(path);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->rows.size(), 40u);
+    RecorderStatistics stats;
+    for (const SampleTexts& row : file->rows)
+        stats.Add({row.rpm.toInt(), row.voltage.toFloat(), row.current.toFloat()});
+    EXPECT_EQ(stats.Texts(), file->summary);
 }
 
 } // namespace
