@@ -140,7 +140,7 @@ TEST_F(RecorderPage, AFileThatIsNoTextIsRefusedAndThePageStays)
     WriteFile(QStringLiteral("two.txt"), kTwoSamples);
     Load(QStringLiteral("two.txt"));
     const Table before = Cells("StringGrid1");
-    WriteFile(QStringLiteral("binary.txt"), QByteArray("[setup]\ncount=9\nrpm1=\xFF\xFE\n", 26));
+    WriteFile(QStringLiteral("binary.txt"), QByteArray("[setup]\ncount=9\nrpm1=\xFF\xFE\n"));
     Load(QStringLiteral("binary.txt"));
     EXPECT_EQ(Cells("StringGrid1"), before);
     ASSERT_EQ(infos->infos.size(), 1u);

@@ -107,6 +107,7 @@ void SpeedCalculator::SetBoxText(int number, const QString& text)
 
 void SpeedCalculator::Wire()
 {
+    connect(&FWindow.Window(), &QObject::destroyed, this, [this] { FWindowGone = true; });
     for (int n = 1; n <= kLastCellBox; ++n) {
         QWidget* box = Box(n);
         QLineEdit* edit = box ? EditOf(box) : nullptr;
@@ -129,8 +130,9 @@ void SpeedCalculator::Wire()
 
 bool SpeedCalculator::eventFilter(QObject* watched, QEvent* event)
 {
-    // Boxes also send events while the window takes them down.
-    const int n = FWindow.IsClosing() ? 0 : BoxNumber(watched);
+    // Boxes also send events (a focus change) while the window takes them
+    // down, when the window itself is no longer there to ask.
+    const int n = FWindowGone ? 0 : BoxNumber(watched);
     if (n < 1 || n > kLastCellBox)
         return QObject::eventFilter(watched, event);
     const QEvent::Type type = event->type();

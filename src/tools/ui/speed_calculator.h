@@ -38,4 +38,5 @@ private:
     void SetBoxText(int number, const QString& text);
 
     WindowServices& FWindow;
+    bool FWindowGone = false;
 };
