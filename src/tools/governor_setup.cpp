@@ -23,17 +23,23 @@ int TruncToInt(double v)
 
 GovernorSetup ComputeGovernorSetup(const GovernorInputs& in)
 {
+    return ComputeGovernorRange(in, in.demo ? 512 : in.infoBlockB[3] * 256 + in.infoBlockB[4], RpmForm::General);
+}
+
+GovernorSetup ComputeGovernorRange(const GovernorInputs& in, int maxERpm, RpmForm form)
+{
     GovernorSetup s;
-    s.maxERpm = in.demo ? 512 : in.infoBlockB[3] * 256 + in.infoBlockB[4];
+    s.maxERpm = maxERpm;
     s.gearRatio = static_cast<float>(in.byTeeth ? in.mainTeeth / in.motorTeeth : in.ratio);
     s.poles = TruncToInt(in.poles);
     const int pairs = s.poles / 2;
     if (pairs != 0 && s.gearRatio != 0.0f && std::isfinite(s.gearRatio))
-        s.maxRotorRpm = TruncToInt(static_cast<double>((s.maxERpm / pairs) * 1000) / static_cast<double>(s.gearRatio));
+        s.maxRotorRpm = TruncToInt(static_cast<double>((int64_t{s.maxERpm} / pairs) * 1000) / static_cast<double>(s.gearRatio));
 
+    const auto text = [form](double v) { return form == RpmForm::General ? General(v) : QString::number(TruncToInt(v)); };
     s.highRpm = QString::number(s.maxRotorRpm);
-    s.lowRpm = General(s.maxRotorRpm * 0.4);
-    s.rightRpm = QStringLiteral("<-- ") + General(s.maxRotorRpm * in.percent / 100);
+    s.lowRpm = text(s.maxRotorRpm * 0.4);
+    s.rightRpm = QStringLiteral("<-- ") + text(s.maxRotorRpm * in.percent / 100);
     if (in.percent > 90) {
         s.tip = GovernorSetup::Tip::High;
         s.tipOffset = 20;

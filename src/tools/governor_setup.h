@@ -38,7 +38,15 @@ inline const char* const kTipHighDefault = "TH is too high";
 inline const char* const kTipLowKey = "ThLow";
 inline const char* const kTipLowDefault = "TH is too low";
 
+// How the rotor speeds at 40 % and at the track bar's throttle are written:
+// the page set-up and the poles box in the shortest general form (12801 x
+// 0.4 shows 5120.4), the other set-up boxes truncated (5120).
+enum class RpmForm { General, Truncated };
+
 // FMaxRotorRpm = (FMaxERpm div (poles div 2)) * 1000 / ratio, truncated.
 // Zero pole pairs or a zero ratio (the page's limits rule both out) give 0
 // instead of a division by zero. The maximum of nbRPM1..3 is maxRotorRpm.
 GovernorSetup ComputeGovernorSetup(const GovernorInputs& in);
+// The same from the limit the page set-up found, for a change on the page;
+// in.demo and in.infoBlockB are not read.
+GovernorSetup ComputeGovernorRange(const GovernorInputs& in, int maxERpm, RpmForm form);

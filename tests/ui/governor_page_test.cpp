@@ -1,9 +1,8 @@
 // The governor page as a user reaches it: from the side bar's third
 // parameter entry while a governor model is shown (chosen from the
 // supported-versions menu, or identified on a device), with the set-up
-// boxes edited where they are offered. The page's own change handlers are
-// not part of this build, so the numbers follow from the set-up that runs
-// each time the page is shown.
+// boxes edited where they are offered; the set-up runs again each time the
+// page is shown.
 #include "core/control_names.h"
 #include "shell_fixture.h"
 #include "sim/sim_rig.h"

@@ -21,6 +21,8 @@ QLineEdit* CalcBox(QWidget* parent, int number, bool enabled = true)
     auto* box = NamedN<QLineEdit>(parent, "calcTextBox", number);
     box->setProperty("Tag", 104);
     box->setEnabled(enabled);
+    // Results only; the input boxes take their keys through the calculator.
+    box->setReadOnly(number >= 10);
     box->setMinimumWidth(110);
     return box;
 }
@@ -71,6 +73,7 @@ QWidget* BuildSpeedCalculatorPage(QWidget* parent)
     for (int n : {16, 17}) {
         auto* box = NamedN<CaptionedBox>(page, "calcTextBox", n);
         box->setProperty("Tag", 104);
+        box->Edit()->setReadOnly(true);
         box->CaptionLabel()->setMinimumWidth(200);
         grid->addWidget(box, n == 16 ? 9 : 10, 0, 1, 3);
     }

@@ -1,6 +1,7 @@
 #include "app/ui/layout_helpers.h"
 #include "app/ui/window_layout.h"
 #include "core/control_names.h"
+#include "tools/ui/recorder_plot_grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,8 +124,9 @@ QWidget* BuildRecorderPage(QWidget* parent)
     for (int c = 0; c < 4; ++c)
         samples->setItem(0, c, new QTableWidgetItem(U8(sampleHeads[c])));
     (new QVBoxLayout(tableTab))->addWidget(samples);
-    auto* plot = Named<QFrame>(chartTab, Names::PlotGrid1);
-    plot->setFrameShape(QFrame::Box);
+    auto* plot = Named<RecorderPlotGrid>(chartTab, Names::PlotGrid1);
+    plot->SetMarks(25);
+    plot->SetFrequency(10);
     (new QVBoxLayout(chartTab))->addWidget(plot);
     tabs->addTab(tableTab, U8("表格"));
     tabs->addTab(chartTab, U8("图表"));

@@ -162,6 +162,10 @@ void TfrmInterface::WireEvents()
         QAction* item = MenuItem(name);
         connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });
     }
+    FSpeedCalc->Wire();
+    FGovernor->Wire();
+    FRecorder->Wire();
+    FExport->Wire();
 }
 
 QAction* TfrmInterface::MenuItem(const QString& name) const

@@ -1,0 +1,124 @@
+#include "core/ini_document.h"
+#include "tools/recorder_file.h"
+
+#include <QFile>
+#include <QCoreApplication>
+#include <QDir>
+#include <QtGlobal>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+RecorderFile FromText(const char* text) { return RecorderFileFrom(IniDocument::FromText(QString::fromUtf8(text))); }
+
+std::vector<std::array<QString, 3>> Rows(const RecorderFile& file)
+{
+    std::vector<std::array<QString, 3>> rows;
+    for (const SampleTexts& r : file.rows)
+        rows.push_back({r.rpm, r.voltage, r.current});
+    return rows;
+}
+
+using RowList = std::vector<std::array<QString, 3>>;
+
+TEST(RecorderFile, LoadsRowsAndSummaryTexts)
+{
+    const RecorderFile file = FromText("[setup]\ncount=3\nrpm1=1000\nvoltage1=12.5\ncurrent1=3\n"
+                                       "rpm2=2000\nvoltage2=12\ncurrent2=4\nrpmavg=1500\nrpmmin=as stored\n"
+                                       "voltagemax=12.50\ncurrentavg=3.5\n");
+    EXPECT_EQ(Rows(file), (RowList{{"1000", "12.50", "3.00"}, {"2000", "12.00", "4.00"}}));
+    EXPECT_EQ(file.summary[0][0], QStringLiteral("1500"));
+    EXPECT_EQ(file.summary[0][2], QStringLiteral("as stored"));
+    EXPECT_EQ(file.summary[1][1], QStringLiteral("12.50"));
+    EXPECT_EQ(file.summary[2][0], QStringLiteral("3.5"));
+    EXPECT_EQ(file.summary[2][2], QString()); // missing: empty
+}
+
+TEST(RecorderFile, MalformedFilesLoadWhatIsValid)
+{
+    const struct {
+        const char* text;
+        RowList rows;
+    } cases[] = {
+        {"[setup]\nrpm1=5\n", {}},                 // no count: the heading row only
+        {"[setup]\ncount=-5\nrpm1=5\n", {}},
+        {"[setup]\ncount=x\n", {}},
+        {"[other]\ncount=3\n", {}},
+        {"not an ini text at all", {}},
+        {"[setup]\ncount=3\nrpm1=5\n", {{"5", "0.00", "0.00"}, {"0", "0.00", "0.00"}}}, // truncated
+        {"[setup]\ncount=2\nrpm1=99999999999\nvoltage1=1e39\ncurrent1=abc\n", {{"0", "0.00", "0.00"}}},
+        {"[setup]\ncount=2\nrpm1=\nvoltage1=\ncurrent1=-0.005\n", {{"", "", "-0.01"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Rows(FromText(c.text)), c.rows) << c.text;
+    EXPECT_EQ(FromText("[setup]\ncount=2000000000\n").rows.size(), std::size_t{kMaxRecorderRows - 1});
+}
+
+TEST(RecorderFile, SaveThenLoadIsIdentical)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.txt"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("\xEF\xBB\xBF[setup]\r\nrpm7=7\r\n[elsewhere]\r\nx=1\r\n");
+    }
+    RecorderFile file;
+    file.rows = {{"1000", "12.50", "3.00"}, {"2000", "11.75", "4.25"}, {"", "", ""}};
+    file.summary[0] = {"1500", "2000", "1000"};
+    file.summary[1] = {"12.13", "12.50", "11.75"};
+    file.summary[2] = {"3.63", "4.25", "3.00"};
+    ASSERT_TRUE(SaveRecorderFile(file, path));
+
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.startsWith("[setup]\r\ncount=4\r\nrpm1=1000\r\nvoltage1=12.50\r\ncurrent1=3.00\r\nrpm2=2000\r\n"));
+    EXPECT_TRUE(bytes.endsWith("currentmax=4.25\r\ncurrentmin=3.00\r\n"));
+    EXPECT_FALSE(bytes.contains("rpm7")) << "a fresh file, nothing of the old one";
+    EXPECT_FALSE(bytes.contains("elsewhere"));
+
+    const auto loaded = LoadRecorderFile(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Rows(*loaded), Rows(file));
+    EXPECT_EQ(loaded->summary, file.summary);
+}
+
+TEST(RecorderFile, AHundredRowTableAndUnreadableFiles)
+{
+    RecorderFile file;
+    file.rows.resize(99);
+    const QString text = RecorderFileText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\ncount=100\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nrpm99=\r\nvoltage99=\r\ncurrent99=\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("rpm100")));
+
+    QTemporaryDir dir;
+    const QString latin1 = dir.filePath(QStringLiteral("latin1.txt"));
+    QFile f(latin1);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[setup]\ncount=2\nrpm1=\xE9\xE9\n");
+    f.close();
+    EXPECT_FALSE(LoadRecorderFile(latin1));
+    EXPECT_FALSE(LoadRecorderFile(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+// The sample beside the program: its summary is the statistics of its rows.
+TEST(RecorderFile, ShippedSampleIsConsistent)
+{
+    // The build copies data/ beside the programs, one folder above the tests.
+    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
+    const QString path = source.isEmpty()
+                             ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../recorder_sample.txt"))
+                             : QDir(source).filePath(QStringLiteral("data/recorder_sample.txt"));
+    const auto file = LoadRecorderFile(path);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->rows.size(), 40u);
+    RecorderStatistics stats;
+    for (const SampleTexts& row : file->rows)
+        stats.Add({row.rpm.toInt(), row.voltage.toFloat(), row.current.toFloat()});
+    EXPECT_EQ(stats.Texts(), file->summary);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// Export and import through the File menu, on every sample model of the
+// shipped "lang.ini" as a device of its identity shows it.
+#include "device_round_trip_fixture.h"
+
+#include "widgets/parameter_controls.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <map>
+
+namespace {
+
+// Control -> what it shows: "c3" list entry, "t3" track position, "n3" own
+// value, "h3" table text, "eName" the stored mode's name.
+using PageValues = std::map<std::string, std::string>;
+
+// The controls whose values differ, for a readable failure.
+std::string Differences(const PageValues& a, const PageValues& b)
+{
+    std::string out;
+    for (const auto& [key, value] : a) {
+        const auto other = b.find(key);
+        if (other == b.end() || other->second != value)
+            out += key + ": " + value.substr(0, 40) + " / " + (other == b.end() ? "-" : other->second.substr(0, 40)) + "\n";
+    }
+    return out;
+}
+
+class SettingsExportTest : public SampleDeviceTest {
+protected:
+    void Open(const SampleModel& m)
+    {
+        AddPosingDevice(m);
+        MakeWindow();
+        Connect();
+    }
+    void Trigger(const char* item)
+    {
+        QAction* action = window->MenuItem(QString::fromLatin1(item));
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+    void Export(const QString& name)
+    {
+        messages->saveName = dir.filePath(name);
+        Trigger("Export1");
+    }
+    void Import(const QString& name)
+    {
+        messages->openName = dir.filePath(name);
+        Trigger("Import1");
+    }
+    template <typename T>
+    T* Item(const char* prefix, int n) const
+    {
+        return window->Control<T>(QLatin1String(prefix) + QString::number(n));
+    }
+    std::vector<int> Walk() const
+    {
+        const VERSION& model = window->State().FModel;
+        std::vector<int> items;
+        for (int L = 0; L < model.tabcount; ++L)
+            for (int n : GroupItems(model.tabs[static_cast<std::size_t>(L)].group, model.itemcount))
+                items.push_back(n);
+        return items;
+    }
+    // Everything an import may change.
+    PageValues Values() const
+    {
+        PageValues v;
+        if (auto* name = window->Control<QLineEdit>(QStringLiteral("eName")))
+            v["eName"] = name->text().trimmed().toStdString(); // the device pads it with blanks
+        for (int n : Walk()) {
+            const std::string key = std::to_string(n);
+            if (auto* list = Item<ListCombo>("cbItem", n))
+                v['c' + key] = std::to_string(list->currentIndex());
+            if (auto* bar = Item<TrackBar>("eItem", n))
+                v['t' + key] = std::to_string(bar->Value());
+            else if (auto* box = Item<NumberBox>("eItem", n))
+                v['n' + key] = std::to_string(box->value());
+            else if (auto* table = Item<QLineEdit>("eItem", n); table && IsTableMode(window->State().FModel.items[n].Mode()))
+                v['h' + key] = table->text().toStdString();
+        }
+        return v;
+    }
+    // A user's change of every control: another entry chosen, the bar and
+    // the own value moved, each table edited, another name typed.
+    void ChangeEverything()
+    {
+        if (auto* name = window->Control<QLineEdit>(QStringLiteral("eName")))
+            name->setText(QStringLiteral("CHANGED"));
+        for (int n : Walk()) {
+            if (auto* list = Item<ListCombo>("cbItem", n); list && list->count() > 1) {
+                const int other = (list->currentIndex() + 1) % list->count();
+                list->setCurrentIndex(other);
+                emit list->activated(other);
+            }
+            if (auto* bar = Item<TrackBar>("eItem", n))
+                bar->SetValue(bar->Value() == bar->Max() ? bar->Min() : bar->Max());
+            else if (auto* box = Item<NumberBox>("eItem", n))
+                box->setValue(box->value() == box->maximum() ? box->minimum() : box->maximum());
+            else if (auto* table = Item<QLineEdit>("eItem", n); table && table->property("TableBox").toBool())
+                table->setText(QString(table->text().size(), u'7'));
+        }
+    }
+};
+
+class SettingsExportRoundTrip : public SettingsExportTest, public ::testing::WithParamInterface<SampleModel> {};
+
+TEST_P(SettingsExportRoundTrip, ExportThenImportRestoresThePages)
+{
+    Open(GetParam());
+    const PageValues exported = Values();
+    Export(QStringLiteral("settings.txt"));
+    const QByteArray bytes = ReadFile(QStringLiteral("settings.txt"));
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << "every line ends in CR LF";
+    const AppState& s = window->State();
+    const QByteArray header = '[' + QByteArray::fromStdString(s.FController + ' ' + s.FHardware + ' ' + s.FFirmware) + "]\r\n";
+    EXPECT_TRUE(bytes.contains(header)) << header.constData();
+
+    ChangeEverything();
+    ASSERT_FALSE(Values() == exported) << "the pages changed in between";
+    Import(QStringLiteral("settings.txt"));
+    EXPECT_TRUE(Values() == exported) << Differences(Values(), exported);
+    EXPECT_TRUE(messages->errors.empty()) << messages->errors.front().toStdString();
+    EXPECT_TRUE(messages->infos.empty());
+    EXPECT_TRUE(backend->Clean()) << backend->Problems();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModels, SettingsExportRoundTrip, ::testing::ValuesIn(ShippedSampleModels()),
+                         [](const ::testing::TestParamInfo<SampleModel>& info) { return TestName(info.param); });
+
+// The car model in the LINK framing, with files that are not its export.
+class SettingsImportFaults : public SettingsExportTest {
+protected:
+    void SetUp() override
+    {
+        SampleDeviceTest::SetUp();
+        Open(ShippedSampleModels()[1]);
+        Export(QStringLiteral("good.txt"));
+        good = ReadFile(QStringLiteral("good.txt"));
+        exported = Values();
+        ChangeEverything();
+        changed = Values();
+    }
+    // The good export with one value replaced.
+    QByteArray With(const QByteArray& key, const QByteArray& value) const
+    {
+        QByteArray bytes = good;
+        const qsizetype at = bytes.indexOf("\r\n" + key + '=', bytes.lastIndexOf("\r\n["));
+        EXPECT_GE(at, 0) << key.constData();
+        const qsizetype end = bytes.indexOf("\r\n", at + 2);
+        return bytes.left(at + 3 + key.size()) + value + bytes.mid(end);
+    }
+    QByteArray good;
+    PageValues exported, changed;
+};
+
+TEST_F(SettingsImportFaults, FilesOfAnotherDeviceChangeNothing)
+{
+    const AppState& s = window->State();
+    const QByteArray section = QByteArray::fromStdString(s.FController + ' ' + s.FHardware + ' ' + s.FFirmware);
+    QByteArray otherFirmware = good;
+    otherFirmware.replace('[' + section + ']', "[" + QByteArray::fromStdString(s.FController + ' ' + s.FHardware) + " V9.99]");
+    const struct {
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {otherFirmware, "can't import differ version's setting"},
+        {With("1", ""), "can't import differ version's setting"},
+        {"no ini text at all", "can't import differ version's setting"},
+        {"[" + section + "]\r\n1=\xC3\x28\r\n", "File Error."}, // not UTF-8
+    };
+    for (const auto& c : cases) {
+        messages->infos.clear();
+        WriteFile(QStringLiteral("bad.txt"), c.bytes);
+        Import(QStringLiteral("bad.txt"));
+        EXPECT_TRUE(Values() == changed) << c.bytes.left(60).constData() << "\n" << Differences(Values(), changed);
+        ASSERT_EQ(messages->infos.size(), 1u) << c.bytes.left(60).constData();
+        EXPECT_EQ(messages->infos[0], QString::fromUtf8(c.message));
+    }
+    // A cancelled dialog neither changes nor says anything.
+    messages->infos.clear();
+    messages->openName.clear();
+    Trigger("Import1");
+    EXPECT_TRUE(Values() == changed);
+    EXPECT_TRUE(messages->infos.empty());
+    EXPECT_TRUE(messages->errors.empty());
+}
+
+TEST_F(SettingsImportFaults, ABadValueEndsTheImportWithTheErrorBox)
+{
+    // The last item of the walk with a list: everything before it is
+    // imported, it and what follows are not.
+    const std::vector<int> walk = Walk();
+    int last = -1;
+    for (int n : walk)
+        if (Item<ListCombo>("cbItem", n))
+            last = n;
+    ASSERT_GE(last, 1);
+    const QByteArray key = QByteArray::number(last + 1);
+    const struct {
+        QByteArray value;
+        const char* error;
+    } cases[] = {
+        {"abc", "'abc' is not a valid integer value"},
+        {"99", "'99' is not a valid entry of item"},
+        {"-2", "'-2' is not a valid entry of item"},
+    };
+    for (const auto& c : cases) {
+        ChangeEverything();
+        const PageValues before = Values();
+        messages->errors.clear();
+        WriteFile(QStringLiteral("bad.txt"), With(key, c.value));
+        Import(QStringLiteral("bad.txt"));
+        ASSERT_EQ(messages->errors.size(), 1u) << c.value.constData();
+        EXPECT_TRUE(messages->errors[0].startsWith(QString::fromUtf8(c.error))) << messages->errors[0].toStdString();
+        const PageValues now = Values();
+        const std::string key = 'c' + std::to_string(last);
+        EXPECT_EQ(now.at(key), before.at(key)) << "left as it was";
+        if (now.count("eName")) {
+            EXPECT_EQ(now.at("eName"), exported.at("eName")) << "the name came first";
+        }
+    }
+}
+
+TEST_F(SettingsImportFaults, ATableOfAnotherLengthIsRefused)
+{
+    const VERSION& model = window->State().FModel;
+    int table = -1;
+    for (int n : Walk())
+        if (IsTableMode(model.items[n].Mode()) && Item<QLineEdit>("eItem", n))
+            table = n;
+    if (table < 0)
+        GTEST_SKIP() << "no table item in this model";
+    WriteFile(QStringLiteral("bad.txt"), With(QByteArray::number(table + 1) + 't', "00FF"));
+    Import(QStringLiteral("bad.txt"));
+    ASSERT_EQ(messages->errors.size(), 1u);
+    EXPECT_TRUE(messages->errors[0].contains(QStringLiteral("is not a valid table for item %1").arg(table + 1)));
+    EXPECT_EQ(Values().at('h' + std::to_string(table)), changed.at('h' + std::to_string(table)));
+}
+
+} // namespace
