@@ -2,13 +2,14 @@
 // USB devices: for trying the device operations (identify, read, show, write,
 // factory reset) without hardware. A test tool, never installed.
 //
-//   esc-workbench-sim [--register] [--walk]
+//   esc-workbench-sim [--register] [--walk] [--help-menu]
 //
 // The device poses as a demo model of the "lang.ini" beside the program
 // (the register-framed boat model with --register, else the airplane ESC)
 // and answers on the real clock, each report after 1 ms. --walk, once
 // "Write ESC" is offered, changes the first list a user can reach, presses
-// "Write ESC" and leaves the outcome on screen.
+// "Write ESC" and leaves the outcome on screen. --help-menu shows the Help
+// menu, which the delivered configuration hides, for trying its commands.
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
 #include "core/control_names.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -68,6 +70,7 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     const bool registerFraming = arguments.contains(QStringLiteral("--register"));
     const bool walk = arguments.contains(QStringLiteral("--walk"));
+    const bool helpMenu = arguments.contains(QStringLiteral("--help-menu"));
 
     sim::VirtualClock clock;
     clock.FollowRealTime();
@@ -88,6 +91,12 @@ int main(int argc, char** argv)
     // Nothing is ever plugged or unplugged here; the first activation finds
     // the simulated device.
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
+    if (helpMenu)
+        QTimer::singleShot(0, &app, [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<TfrmInterface*>(top))
+                    window->Control<QMenu>(QString::fromLatin1(Names::Help1))->menuAction()->setVisible(true);
+        });
     if (walk)
         QTimer::singleShot(500, &app, [] {
             for (QWidget* top : QApplication::topLevelWidgets())

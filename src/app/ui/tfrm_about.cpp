@@ -43,13 +43,15 @@ QPixmap Logo()
     fill.setColorAt(0, QColor(0x4A, 0x90, 0xD9));
     fill.setColorAt(1, QColor(0x1C, 0x3F, 0x73));
     painter.setBrush(fill);
-    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 6));
-    painter.drawEllipse(QRectF(20, 20, kLogoWidth - 70, kLogoHeight - 70));
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 5));
+    // The lower part stays clear: the text of the first view lies there.
+    const QRectF disc(18, 14, 108, 108);
+    painter.drawEllipse(disc);
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(44);
+    font.setPixelSize(34);
     painter.setFont(font);
-    painter.drawText(QRectF(20, 20, kLogoWidth - 70, kLogoHeight - 70), Qt::AlignCenter, QStringLiteral("ESC"));
+    painter.drawText(disc, Qt::AlignCenter, QStringLiteral("ESC"));
     return logo;
 }
 

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFont>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +27,24 @@ namespace {
 constexpr uint32_t kReadTimeoutMs = 3000;
 constexpr char kDatabaseAccept[] = "text/html, */*";
 constexpr char kProgramAccept[] = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+
+// The dialog's side picture: a download arrow on a blue band.
+QPixmap SidePicture()
+{
+    QPixmap picture(118, 218);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, 0, picture.height());
+    band.setColorAt(0, QColor(0x4A, 0x90, 0xD9));
+    band.setColorAt(1, QColor(0x1C, 0x3F, 0x73));
+    painter.fillRect(picture.rect(), band);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFF, 0xFF, 0xFF, 0xE0));
+    const QPolygonF arrow({{47, 60}, {71, 60}, {71, 110}, {89, 110}, {59, 145}, {29, 110}, {47, 110}});
+    painter.drawPolygon(arrow);
+    painter.drawRect(QRectF(29, 155, 60, 8));
+    return picture;
+}
 
 template <typename T>
 T* Place(QWidget* parent, const char* name, int x, int y, int w, int h, T* control)
@@ -57,6 +78,7 @@ TfrmUpdate::TfrmUpdate(HttpClient& http, UrlOpener& opener, const QString& progr
     setFixedSize(493, 408);
     FImage1->setAlignment(Qt::AlignCenter);
     FImage1->setScaledContents(true);
+    FImage1->setPixmap(SidePicture());
     QFont headline = FLabel1->font();
     headline.setBold(true);
     headline.setPointSize(headline.pointSize() + 2);

@@ -295,7 +295,7 @@ TEST_F(OnlineUpdateTest, ACurrentDatabaseShowsTheUpdatePicture)
         shown = true;
         EXPECT_EQ(dialog.Label1()->text(), QStringLiteral("Database current"));
         EXPECT_FALSE(dialog.btnInstall()->isVisibleTo(&dialog));
-        EXPECT_FALSE(dialog.Image1()->pixmap().isNull());
+        EXPECT_EQ(dialog.Image1()->pixmap().size(), QSize(8, 8)) << "the update picture";
     });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(scripted->infos.empty());
