@@ -1,6 +1,8 @@
 // The help shipped beside the program: every help file a sample model
 // names exists in the help folder, in both languages, and the fixed help
-// texts of the device page and the calculators are there in both languages.
+// texts of the device page and the calculators are there in both languages;
+// so are the Help menu's pages and the texts of the about box and the
+// update checks.
 #include "app/lang_key.h"
 #include "core/ini_document.h"
 #include "pages/help_sources.h"
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -60,6 +63,30 @@ TEST(ShippedHelp, FixedHelpTextsInBothLanguages)
                 EXPECT_FALSE(LangKey(ini, chinese, FixedHelpKey(tag, lcd), QString()).isEmpty()) << key.toStdString();
             }
         }
+    }
+}
+
+TEST(ShippedPages, HelpAndHistoryPagesInBothLanguages)
+{
+    for (const char* page : {"help/help.htm", "help/help_gb.htm", "history/index_en.html", "history/index_cn.html"}) {
+        QFile file(DataFolder() + QString::fromLatin1(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page;
+        const QByteArray html = file.readAll();
+        EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">")) << page << ": the browser must know the encoding";
+        EXPECT_TRUE(html.contains("</html>")) << page;
+    }
+}
+
+TEST(ShippedPages, AboutAndUpdateTextsInBothLanguages)
+{
+    const IniDocument ini = IniDocument::FromFile(DataFolder() + QStringLiteral("lang.ini"));
+    ASSERT_EQ(ini.GetLoadResult(), IniDocument::LoadResult::Loaded);
+    for (const char* key : {"About_title", "About_label2", "About_btncredits", "About_btnok", "UpdateTitle",
+                            "DBUpdateTitle", "UpdateNew", "DBUpdateNew", "UpdateAlready", "DBUpdateAlready",
+                            "UpdateInstall", "UpdateCancel", "upgrade_succ", "Upgrade_fail", "network_connect_fail"}) {
+        for (const bool chinese : {false, true})
+            EXPECT_FALSE(LangKey(ini, chinese, QString::fromLatin1(key), QString()).isEmpty())
+                << LangKey(chinese, QString::fromLatin1(key)).toStdString();
     }
 }
 

@@ -3,7 +3,7 @@
 // factory reset, firmware upgrade) without hardware. A test tool, never
 // installed.
 //
-//   esc-workbench-sim [--register] [--walk | --flash]
+//   esc-workbench-sim [--register] [--walk | --flash] [--help-menu]
 //
 // The device poses as a demo model of the "lang.ini" beside the program
 // (the register-framed boat model with --register, else the airplane ESC),
@@ -12,7 +12,8 @@
 // is offered, changes the first list a user can reach, presses "Write ESC"
 // and leaves the outcome on screen. --flash shows the device page with its
 // firmware catalogue and, after three seconds, flashes the newest version
-// listed.
+// listed. --help-menu shows the Help menu, which the delivered configuration
+// hides, for trying its commands.
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
 #include "core/control_names.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
     const bool registerFraming = arguments.contains(QStringLiteral("--register"));
     const bool walk = arguments.contains(QStringLiteral("--walk"));
     const bool flash = arguments.contains(QStringLiteral("--flash"));
+    const bool helpMenu = arguments.contains(QStringLiteral("--help-menu"));
 
     sim::VirtualClock clock;
     clock.FollowRealTime();
@@ -114,6 +117,12 @@ int main(int argc, char** argv)
     // Nothing is ever plugged or unplugged here; the first activation finds
     // the simulated device.
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
+    if (helpMenu)
+        QTimer::singleShot(0, &app, [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<TfrmInterface*>(top))
+                    window->Control<QMenu>(QString::fromLatin1(Names::Help1))->menuAction()->setVisible(true);
+        });
     if (walk || flash)
         QTimer::singleShot(500, &app, [flash] {
             for (QWidget* top : QApplication::topLevelWidgets())

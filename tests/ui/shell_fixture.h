@@ -65,11 +65,11 @@ public:
     int modalResult = QDialog::Accepted;
 };
 
-// A main window over a program folder with the rig's waiter, dialogs and
-// devices, no device notifications, and Timer1 waiting for the first device.
-inline std::unique_ptr<TfrmInterface> MakeTestWindow(const QString& folder, std::shared_ptr<Waiter> waiter,
-                                                     std::shared_ptr<Dialogs> dialogs,
-                                                     std::shared_ptr<HidBackend> backend)
+// What a test window is made with: a program folder, the rig's waiter,
+// dialogs and devices, no device notifications, and Timer1 waiting for the
+// first device.
+inline ShellOptions TestShellOptions(const QString& folder, std::shared_ptr<Waiter> waiter,
+                                     std::shared_ptr<Dialogs> dialogs, std::shared_ptr<HidBackend> backend)
 {
     ShellOptions options;
     options.programFolder = folder;
@@ -78,7 +78,16 @@ inline std::unique_ptr<TfrmInterface> MakeTestWindow(const QString& folder, std:
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
     options.startTimer = false;
     options.backend = std::move(backend);
-    return std::make_unique<TfrmInterface>(std::move(options));
+    return options;
+}
+
+// A main window made with those options.
+inline std::unique_ptr<TfrmInterface> MakeTestWindow(const QString& folder, std::shared_ptr<Waiter> waiter,
+                                                     std::shared_ptr<Dialogs> dialogs,
+                                                     std::shared_ptr<HidBackend> backend)
+{
+    return std::make_unique<TfrmInterface>(
+        TestShellOptions(folder, std::move(waiter), std::move(dialogs), std::move(backend)));
 }
 
 // A temporary program folder and a main window over it, with virtual time,

@@ -7,6 +7,8 @@
 class Dialogs;
 class DeviceNotifier;
 class HidBackend;
+class HttpClient;
+class UrlOpener;
 class Waiter;
 
 // What the main window is given instead of finding it itself, so tests can
@@ -24,4 +26,8 @@ struct ShellOptions {
     bool startTimer = true;
     // The HID devices; null: hidapi.
     std::shared_ptr<HidBackend> backend;
+    // The update server's answers; null: Qt Network, waiting through waiter.
+    std::shared_ptr<HttpClient> http;
+    // Shows pages and files with the desktop's programs; null: the desktop.
+    std::shared_ptr<UrlOpener> opener;
 };

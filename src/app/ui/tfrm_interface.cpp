@@ -3,8 +3,11 @@
 #include "app/app_log.h"
 #include "app/device_notifier.h"
 #include "app/ui/controllers.h"
+#include "app/ui/help_about.h"
 #include "app/ui/window_layout.h"
 #include "core/control_names.h"
+#include "firmware/http_client.h"
+#include "firmware/url_opener.h"
 #include "link/device_link.h"
 #include "link/hidapi_backend.h"
 #include "link/qt_waiter.h"
@@ -48,6 +51,8 @@ TfrmInterface::TfrmInterface(ShellOptions options, QWidget* parent)
     , FDialogs(options.dialogs ? std::move(options.dialogs) : std::make_shared<QtDialogs>())
     , FNotifierFactory(std::move(options.notifierFactory))
     , FBackend(options.backend ? std::move(options.backend) : std::make_shared<HidapiBackend>())
+    , FHttp(options.http ? std::move(options.http) : std::make_shared<QtHttpClient>(*FWaiter))
+    , FOpener(options.opener ? std::move(options.opener) : std::make_shared<DesktopUrlOpener>())
 {
     setObjectName(QStringLiteral("frmInterface"));
     BuildWindow();
@@ -158,6 +163,12 @@ void TfrmInterface::WireEvents()
     onTrigger(Names::MotorChecker1, this, &TfrmInterface::MotorChecker1Click);
     onTrigger(Names::LCDProgramCard1, this, &TfrmInterface::LCDProgramCard1Click);
     onTrigger(Names::Exit1, this, &TfrmInterface::Exit1Click);
+    auto* helpAbout = new HelpAbout(*this, this);
+    onTrigger(Names::Help2, helpAbout, &HelpAbout::Help2Click);
+    onTrigger(Names::About1, helpAbout, &HelpAbout::About1Click);
+    onTrigger(Names::History1, helpAbout, &HelpAbout::History1Click);
+    onTrigger(Names::Update1, FUpdates, &OnlineUpdate::Update1Click);
+    onTrigger(Names::DBUpdate, FUpdates, &OnlineUpdate::DBUpdateClick);
     for (const char* name : {Names::English1, Names::Chinese1}) {
         QAction* item = MenuItem(name);
         connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });

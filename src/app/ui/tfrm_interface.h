@@ -35,7 +35,7 @@ public:
     void FormDestroy();
 
     // ---- language, side bar, menus, timer ----
-    void LoadLanguage();
+    void LoadLanguage() override;
     void ListBoxItemClick(SideBarItem* entry) override;
     void VersionClick(QAction* item);
     void ESCSpeedController1Click();
@@ -58,6 +58,8 @@ public:
     Waiter& GetWaiter() override { return *FWaiter; }
     Dialogs& GetDialogs() override { return *FDialogs; }
     DeviceLink& Link() override { return *FLink; }
+    HttpClient& Http() override { return *FHttp; }
+    UrlOpener& Opener() override { return *FOpener; }
     QMainWindow& Window() override { return *this; }
     const QMainWindow& Window() const override { return *this; }
     bool IsClosing() const override { return FClosing; }
@@ -133,6 +135,8 @@ private:
     std::unique_ptr<DeviceNotifier> FNotifier;
     std::shared_ptr<HidBackend> FBackend;
     std::unique_ptr<DeviceLink> FLink;
+    std::shared_ptr<HttpClient> FHttp;
+    std::shared_ptr<UrlOpener> FOpener;
 
     QTimer* FTimer1 = nullptr;
     SideBarList* FListBox1 = nullptr;

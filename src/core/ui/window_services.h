@@ -16,6 +16,7 @@ class FirmwareCatalogue;
 class FirmwareUpgrade;
 class GovernorCalculator;
 class HelpPanel;
+class HttpClient;
 class InterfaceBox;
 class ItemHandlers;
 class Lamp;
@@ -34,6 +35,7 @@ class SideBarList;
 class SpeedCalculator;
 class TableEditing;
 class TfrmProgress;
+class UrlOpener;
 class Waiter;
 
 // What a subsystem's controller may do with the main window: the shared
@@ -48,6 +50,8 @@ public:
     virtual Waiter& GetWaiter() = 0;
     virtual Dialogs& GetDialogs() = 0;
     virtual DeviceLink& Link() = 0;
+    virtual HttpClient& Http() = 0;   // the update server
+    virtual UrlOpener& Opener() = 0;  // pages and files shown by the desktop
     virtual QMainWindow& Window() = 0;
     virtual const QMainWindow& Window() const = 0;
     // Device loops treat a closing window as a lost device.
@@ -58,6 +62,8 @@ public:
     // The text of a role in the current language from section "common".
     virtual QString LangText(const QString& key, const QString& def) const = 0;
     virtual void ShowInfo(const QString& text, int mode) = 0;
+    // Reads "lang.ini" again and applies it to the window.
+    virtual void LoadLanguage() = 0;
     virtual void Delay(uint32_t ms) = 0;
     virtual void ResetConnectionState() = 0;
     virtual TfrmProgress* ShowProgress(const QString& text, int maximum) = 0;

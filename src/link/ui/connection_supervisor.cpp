@@ -3,6 +3,7 @@
 #include "core/control_names.h"
 #include "core/ui/window_services.h"
 #include "firmware/ui/firmware_catalogue.h"
+#include "firmware/ui/online_update.h"
 #include "link/device_info.h"
 #include "link/device_link.h"
 #include "link/link_frames.h"
@@ -208,4 +209,5 @@ void ConnectionSupervisor::ShowConnectionLost()
         FWindow.ListBoxItemClick(FWindow.ListBoxItem(1));
     }
     EnableParameterControls(FWindow.Root(), s.FModel, false);
+    FWindow.Updates().EnableInstallButton();
 }
