@@ -40,6 +40,7 @@ const TableKind kKinds[] = {
 TEST_F(TableEditingTest, OkWithoutAChangeLeavesEveryTableAsItWas)
 {
     ASSERT_NO_FATAL_FAILURE(OpenTables());
+    const bool webHidden = Find<QWidget>(QStringLiteral("web"))->isHidden();
     // The speed curve locked from point 9 on, so that loading pins most of it.
     ASSERT_TRUE(user::Choose(List(3), 10));
     for (const TableKind& kind : kKinds) {
@@ -70,6 +71,7 @@ TEST_F(TableEditingTest, OkWithoutAChangeLeavesEveryTableAsItWas)
     EXPECT_EQ(window->Tables().GraphForm(), nullptr);
     EXPECT_EQ(window->Tables().Graph2Form(), nullptr);
     EXPECT_FALSE(window->HelpArea().isHidden()) << "the help panel is back";
+    EXPECT_EQ(Find<QWidget>(QStringLiteral("web"))->isHidden(), webHidden) << "and its browser as it was";
 }
 
 TEST_F(TableEditingTest, EditorsCarryTheTextsOfTheLanguage)

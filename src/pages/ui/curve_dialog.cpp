@@ -2,6 +2,7 @@
 
 #include "pages/node_editing.h"
 #include "widgets/plot_grid.h"
+#include "widgets/dialog_border.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -79,6 +80,10 @@ CurveDialog::CurveDialog(QWidget* owner, const QString& name, int labelCount, co
     FTip = MakeLabel(FPlot, tipName, QRect(0, 0, 130, kLabelHeight), Qt::AlignLeft | Qt::AlignVCenter);
     FTip->setAttribute(Qt::WA_TransparentForMouseEvents);
     FTip->setAutoFillBackground(true);
+    FTip->setBackgroundRole(QPalette::ToolTipBase);
+    FTip->setForegroundRole(QPalette::ToolTipText);
+    FTip->setMargin(2);
+    FTip->adjustSize();
     FTip->hide();
 
     FInit = MakeButton(this, QStringLiteral("btnInit"), QStringLiteral("初始化"), 8);
@@ -95,6 +100,12 @@ CurveDialog::CurveDialog(QWidget* owner, const QString& name, int labelCount, co
     connect(FPlot, &PlotGrid::MouseEnter, this, [this] { PlotGrid1MouseEnter(); });
     connect(FPlot, &PlotGrid::MouseLeave, this, [this] { PlotGrid1MouseLeave(); });
     connect(FPlot, &PlotGrid::Paint, this, [this](QPainter& painter) { PlotGrid1Paint(painter); });
+}
+
+void CurveDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    PaintBorder(*this);
 }
 
 QLabel* CurveDialog::XLabel(int n) const

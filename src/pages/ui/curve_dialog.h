@@ -39,6 +39,7 @@ protected:
     // The curve's nodes, for the drag that every entry and exit of the
     // pointer ends.
     virtual NodeEditing& Editing() = 0;
+    void paintEvent(QPaintEvent* event) override;
     virtual void PlotGrid1MouseDown(Qt::MouseButton button, double x, double y) = 0;
     virtual void PlotGrid1MouseMove(double x, double y) = 0;
     virtual void PlotGrid1Paint(QPainter& painter) = 0;

@@ -186,6 +186,9 @@ void TableEditing::PlaceAtRight(QWidget& editor) const
 
 void TableEditing::PrepareCurveEditor(QDialog& editor, const QString& detail)
 {
+    const auto* web = FWindow.Control<QWidget>(QString::fromLatin1(Names::web));
+    FHelpShown = !FWindow.HelpArea().isHidden();
+    FWebShown = web && !web->isHidden();
     FWindow.HelpArea().hide();
     FWindow.MoveWeb(kWebParkedLeft);
     PlaceOverPages(editor);
@@ -200,8 +203,10 @@ void TableEditing::FreeCurveEditor()
         return;
     delete FGraphForm.data();
     delete FGraph2Form.data();
-    FWindow.HelpArea().show();
-    FWindow.MoveWeb(kWebHelpLeft);
+    // The browser goes back over the help panel only if it was there: an
+    // empty one would hide the item's help text.
+    FWindow.HelpArea().setVisible(FHelpShown);
+    FWindow.MoveWeb(FWebShown ? kWebHelpLeft : kWebParkedLeft);
 }
 
 void TableEditing::EditCurve(const QPointer<QLineEdit>& box, int index)

@@ -27,7 +27,7 @@ public:
     // The curve editor left open for the report, if any.
     TfrmGraph* GraphForm() const;
     TfrmGraph2* Graph2Form() const;
-    // Frees an open curve editor and shows the help panel again.
+    // Frees an open curve editor and puts the help panel back as it was.
     void FreeCurveEditor();
 
 private:
@@ -61,4 +61,7 @@ private:
     QPointer<TfrmGraph> FGraphForm;
     QPointer<TfrmGraph2> FGraph2Form;
     bool FEditing = false; // an editor runs: a second click does nothing
+    // What the help panel showed before a curve editor covered it.
+    bool FHelpShown = false;
+    bool FWebShown = false;
 };

@@ -1,6 +1,7 @@
 #include "pages/ui/tfrm_adjust.h"
 
 #include "widgets/bar_strip.h"
+#include "widgets/dialog_border.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -69,6 +70,12 @@ TfrmAdjust::TfrmAdjust(QWidget* owner)
     connect(FCheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(FOk, &QPushButton::clicked, this, [this] { done(kResultOk); });
     connect(FCancel, &QPushButton::clicked, this, [this] { done(kResultCancel); });
+}
+
+void TfrmAdjust::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    PaintBorder(*this);
 }
 
 void TfrmAdjust::BuildTrackBars(int count, double min, double max)

@@ -39,6 +39,9 @@ public:
     QPushButton* btnOk() const { return FOk; }
     QPushButton* btnCancel() const { return FCancel; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void AdjustTrackChange(int bar, double value);
     void CheckBox1Click();
