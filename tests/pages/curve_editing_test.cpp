@@ -133,7 +133,7 @@ TEST(CurveEditing, DraggingKeepsTheCurveRising)
     inner.Move(128, 30);
     EXPECT_EQ(NodeValues(inner), (std::vector<int32_t>{0, 64, 64, 192, 255})) << "not below the node before";
     inner.Move(128, 220);
-    EXPECT_EQ(NodeValues(inner), (std::vector<int32_t>{0, 64, 220, 220, 255})) << "later nodes below follow it up";
+    EXPECT_EQ(NodeValues(inner), (std::vector<int32_t>{0, 64, 220, 220, 255})) << "nodes after it that lie below follow it up";
 
     CurveEditing sideways = Straight(nodes);
     sideways.LeftPress(128, 128);
