@@ -40,7 +40,7 @@ inline QString TablesModel()
 
 // Runs the test's script on every dialog the window runs modally; without
 // a script the dialog is answered with modalResult.
-class ScriptedDialogs : public FakeDialogs {
+class EditorDialogs : public FakeDialogs {
 public:
     int ExecModal(QDialog& dialog) override
     {
@@ -124,5 +124,5 @@ protected:
         return user::Choose(list, list->count() - 1);
     }
 
-    std::shared_ptr<ScriptedDialogs> scripted = std::make_shared<ScriptedDialogs>();
+    std::shared_ptr<EditorDialogs> scripted = std::make_shared<EditorDialogs>();
 };
