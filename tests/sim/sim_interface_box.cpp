@@ -250,8 +250,11 @@ void SimInterfaceBox::OnBoxMode(const HostFrame& frame)
         ReplyLinkShort(frame.Head(), kNak);
         return;
     }
+    // The program names the mode again before every identification; only a
+    // change of mode lets go of the selected channel.
+    if (*mode != FMode)
+        FSelected = 0;
     FMode = *mode;
-    FSelected = 0;
     Note("box mode " + std::to_string(static_cast<int>(FMode)));
     ReplyLinkShort(frame.Head(), kBoxMode);
 }

@@ -158,6 +158,11 @@ void TfrmInterface::WireEvents()
     onTrigger(Names::MotorChecker1, this, &TfrmInterface::MotorChecker1Click);
     onTrigger(Names::LCDProgramCard1, this, &TfrmInterface::LCDProgramCard1Click);
     onTrigger(Names::Exit1, this, &TfrmInterface::Exit1Click);
+    onTrigger(Names::RELAYBOX1, FBox, &InterfaceBox::RELAYBOX1Click);
+    onTrigger(Names::RELAYBOX2, FBox, &InterfaceBox::RELAYBOX2Click);
+    onTrigger(Names::RELAYBOX3, FBox, &InterfaceBox::RELAYBOX3Click);
+    onTrigger(Names::RELAYBOX4, FBox, &InterfaceBox::RELAYBOX4Click);
+    onTrigger(Names::RELAYBOX5, FBox, &InterfaceBox::RELAYBOX5Click);
     for (const char* name : {Names::English1, Names::Chinese1}) {
         QAction* item = MenuItem(name);
         connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });
