@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -131,4 +132,39 @@ protected:
     }
 
     sim::SimInterfaceBox* box = nullptr;
+};
+
+// One call of the channel upgrade, as the loop made it.
+struct ChannelUpgrade {
+    QString caption;
+    int boxChannel; // the channel the box had selected
+    uint8_t head;   // where the window talked
+    bool busy;
+    bool timerRuns;
+};
+
+class ChannelLoopTest : public InterfaceBoxTest {
+protected:
+    // Controllers on channels 2, 4 and 7, found by a scan; the firmware list
+    // holds one version (as the catalogue would list it).
+    void ThreeChannels(int mode)
+    {
+        AddBox();
+        for (int channel : {2, 4, 7})
+            AddController(channel);
+        TfrmInterface& w = Start();
+        w.Control<QComboBox>(Names::scbFirmware)->addItem(QStringLiteral("V1.30"));
+        w.Box().SetChannelFirmwareUpgrade([this, &w](const QString& caption) {
+            calls.push_back({caption, box->SelectedChannel(), w.State().FFrameHead, w.State().FBusy, w.Timer1().isActive()});
+            if (duringUpgrade)
+                duringUpgrade();
+            return caption != QLatin1String("Channel 4");
+        });
+        BoxInMode(mode);
+        Scan();
+        IdentifyAgain();
+        ASSERT_EQ(CheckedChannels(), (std::vector<int>{2, 4, 7}));
+    }
+    std::vector<ChannelUpgrade> calls;
+    std::function<void()> duringUpgrade; // runs inside each upgrade
 };

@@ -187,37 +187,7 @@ TEST_F(InterfaceBoxTest, AShortAcknowledgeToThePresenceRequestKeepsThePresenceIt
     EXPECT_EQ(box->Selections(), std::vector<int>{3});
 }
 
-// One call of the channel upgrade, as the loop made it.
-struct ChannelUpgrade {
-    QString caption;
-    int boxChannel; // the channel the box had selected
-    uint8_t head;   // where the window talked
-    bool busy;
-    bool timerRuns;
-};
-
-class InterfaceBoxLoopTest : public InterfaceBoxTest, public ::testing::WithParamInterface<ScanMode> {
-protected:
-    // Controllers on channels 2, 4 and 7, found by a scan; the firmware list
-    // holds one version (as the catalogue would list it).
-    void ThreeChannels(int mode)
-    {
-        AddBox();
-        for (int channel : {2, 4, 7})
-            AddController(channel);
-        TfrmInterface& w = Start();
-        w.Control<QComboBox>(Names::scbFirmware)->addItem(QStringLiteral("V1.30"));
-        w.Box().SetChannelFirmwareUpgrade([this, &w](const QString& caption) {
-            calls.push_back({caption, box->SelectedChannel(), w.State().FFrameHead, w.State().FBusy, w.Timer1().isActive()});
-            return caption != QLatin1String("Channel 4");
-        });
-        BoxInMode(mode);
-        Scan();
-        IdentifyAgain();
-        ASSERT_EQ(CheckedChannels(), (std::vector<int>{2, 4, 7}));
-    }
-    std::vector<ChannelUpgrade> calls;
-};
+class InterfaceBoxLoopTest : public ChannelLoopTest, public ::testing::WithParamInterface<ScanMode> {};
 
 TEST_P(InterfaceBoxLoopTest, UpgradesTheCheckedChannelsInOrderAndSumsUp)
 {
@@ -251,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, InterfaceBoxLoopTest,
                              return "RELAYBOX" + std::to_string(info.param.mode);
                          });
 
-TEST_F(InterfaceBoxLoopTest, ChannelsNotCheckedOrNotSelectedAreNotCounted)
+TEST_F(ChannelLoopTest, ChannelsNotCheckedOrNotSelectedAreNotCounted)
 {
     struct Case {
         const char* what;

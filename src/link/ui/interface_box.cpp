@@ -331,6 +331,7 @@ void InterfaceBox::btnUpgrade2Click()
     s.SetAddress(kInterfaceBoxPair);
     s.FBusy = false;
     FWindow.ShowInfo(ChannelLoopSummary(ok, failed, FWindow.IsChinese(), TextLookup()), 0);
-    timer.start();
+    if (!FWindow.IsClosing())
+        timer.start();
     FWindow.SetWindowEnabled(true);
 }
