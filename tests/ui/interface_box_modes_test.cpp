@@ -169,6 +169,24 @@ TEST_F(InterfaceBoxTest, StoppingAScanWithoutChannelsSelectsNothingAndIdentifies
     EXPECT_EQ(w.State().FFrameHead, 0xD2);
 }
 
+TEST_F(InterfaceBoxTest, AScanDoesNotStartInsideAHeartbeat)
+{
+    AddBox();
+    AddController(3);
+    TfrmInterface& w = Start();
+    BoxInMode(2);
+    bool pressed = false;
+    // The press lands while the heartbeat waits for the box's reply.
+    clock.ScheduleAt(clock.Now() + 1, [this, &pressed] { pressed = Press(Names::btnScan); });
+    Tick();
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(w.State().FChannelScan);
+    EXPECT_EQ(w.State().FFrameHead, 0xD2);
+    EXPECT_TRUE(w.State().FConnected);
+    ASSERT_TRUE(Press(Names::btnScan));
+    EXPECT_TRUE(w.State().FChannelScan);
+}
+
 TEST_F(InterfaceBoxTest, AShortAcknowledgeToThePresenceRequestKeepsThePresenceItHad)
 {
     AddBox();

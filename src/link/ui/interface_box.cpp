@@ -217,7 +217,8 @@ void InterfaceBox::btnScanClick()
 {
     if (FWindow.State().FChannelScan)
         StopScan();
-    else
+    else if (!FWindow.Link().InConversation())
+        // A scan moves the address: never under a running conversation.
         StartScan();
 }
 
