@@ -159,6 +159,15 @@ public:
     // otherwise one write. Exposed for the channel pass-through.
     bool SendWithRetries(std::span<const uint8_t> frame);
 
+    // The interface box's channel pass-through goes around both framings:
+    // one whole output report (report id first, at most the output report
+    // length) written once, and one input report read as it comes.
+    bool WriteRawReport(std::span<const uint8_t> report);
+    // The byte count of one input report read into buffer within timeoutMs:
+    // 0 when none came, negative on an error or with no open device. A read
+    // that throws drops the device, as every read does.
+    int ReadRawReport(std::span<uint8_t> buffer, uint32_t timeoutMs);
+
     // A device conversation is under way (a send with retries, a wait, a
     // transfer). Handlers that run inside its waits, such as the timer tick,
     // must not start traffic of their own while this is true.

@@ -397,4 +397,21 @@ void SimDevice::Reply(Bytes frame)
     FReplies.push_back(std::move(queued));
 }
 
+void SimDevice::ReplyReport(Bytes report, size_t frameLength)
+{
+    if (FSilent || !FPlugged || report.empty())
+        return;
+    ++FRepliesSent;
+    if (report.size() > static_cast<size_t>(std::max(FUsb.inputReportLength, 1))) {
+        Violation("a report of " + std::to_string(report.size()) + " bytes does not fit the input report");
+        return;
+    }
+    QueuedReport queued;
+    queued.readyAt = Now() + FLatency;
+    queued.reportId = report[0];
+    queued.frameLength = std::min(frameLength, report.size() - 1);
+    queued.report = std::move(report);
+    FReplies.push_back(std::move(queued));
+}
+
 } // namespace sim

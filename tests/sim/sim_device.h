@@ -94,7 +94,8 @@ public:
         Bytes report;          // input report length, report id first
         size_t frameLength = 0;
     };
-    void Attach(VirtualClock* clock, Transcript* transcript);
+    // A device with devices behind it (the interface box) passes these on.
+    virtual void Attach(VirtualClock* clock, Transcript* transcript);
     bool Plugged() const { return FPlugged; }
     void SetPlugged(bool plugged);
     // Grows at every plug-in: a handle from an earlier one is dead.
@@ -137,6 +138,10 @@ protected:
     // fault knobs had their say.
     void Reply(Bytes frame);
     void ReplyLinkShort(uint8_t head, uint8_t code) { Reply(LinkShort(head, code)); }
+    // Queues a whole input report as it is (report id first, any length up
+    // to the input report's), for replies outside both framings; the fault
+    // knobs do not touch it. frameLength bytes of it show in the transcript.
+    void ReplyReport(Bytes report, size_t frameLength);
     void Note(const std::string& text);
     uint64_t Now() const;
 

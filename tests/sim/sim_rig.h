@@ -33,6 +33,7 @@
 #include "sim/sim_device.h"
 #include "sim/sim_frames.h"
 #include "sim/sim_identity.h"
+#include "sim/sim_interface_box.h"
 #include "sim/sim_speed_controller.h"
 #include "sim/transcript.h"
 #include "sim/virtual_clock.h"

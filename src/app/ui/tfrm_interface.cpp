@@ -126,6 +126,10 @@ void TfrmInterface::MakeControllers()
     FGovernor = new GovernorCalculator(*this, this);
     FExport = new SettingsExport(*this, this);
     FReport = new SettingsReport(*this, this);
+    // The box's channel firmware loop flashes each checked channel through
+    // the firmware upgrade; captions travel as UTF-8 (they may be Chinese).
+    FBox->SetChannelFirmwareUpgrade(
+        [upgrade = FUpgrade](const QString& caption) { return upgrade->UpgradeChannelFirmware(caption.toUtf8()) != 0; });
 }
 
 void TfrmInterface::RunHandler(const std::function<void()>& handler)
@@ -169,6 +173,11 @@ void TfrmInterface::WireEvents()
     onTrigger(Names::History1, helpAbout, &HelpAbout::History1Click);
     onTrigger(Names::Update1, FUpdates, &OnlineUpdate::Update1Click);
     onTrigger(Names::DBUpdate, FUpdates, &OnlineUpdate::DBUpdateClick);
+    onTrigger(Names::RELAYBOX1, FBox, &InterfaceBox::RELAYBOX1Click);
+    onTrigger(Names::RELAYBOX2, FBox, &InterfaceBox::RELAYBOX2Click);
+    onTrigger(Names::RELAYBOX3, FBox, &InterfaceBox::RELAYBOX3Click);
+    onTrigger(Names::RELAYBOX4, FBox, &InterfaceBox::RELAYBOX4Click);
+    onTrigger(Names::RELAYBOX5, FBox, &InterfaceBox::RELAYBOX5Click);
     for (const char* name : {Names::English1, Names::Chinese1}) {
         QAction* item = MenuItem(name);
         connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { VersionClick(item); }); });

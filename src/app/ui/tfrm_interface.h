@@ -79,6 +79,7 @@ public:
     QAction* MenuItem(const QString& name) const override;
     bool IsChecked(const QString& menuItem) const override;
     DeviceType SelectedDeviceType() const override;
+    void MarkDeviceTypeChanged() override { FDeviceTypeChanged = true; }
     SideBarList& ListBox1() override { return *FListBox1; }
     SideBarList& ListBox2() override { return *FListBox2; }
     SideBarItem* ListBoxItem(int number) const override;

@@ -85,6 +85,9 @@ public:
     virtual bool IsChecked(const QString& menuItem) const = 0;
     // The device type checked in the device menu.
     virtual DeviceType SelectedDeviceType() const = 0;
+    // A device type or box mode was chosen: the next tick that polls starts
+    // from the state without an identified device.
+    virtual void MarkDeviceTypeChanged() = 0;
     virtual SideBarList& ListBox1() = 0; // the offered side-bar entries
     virtual SideBarList& ListBox2() = 0; // the entries not offered
     virtual SideBarItem* ListBoxItem(int number) const = 0; // ListBoxItem1..11

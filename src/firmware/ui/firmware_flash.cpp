@@ -86,7 +86,7 @@ QString FirmwareUpgrade::FlashFirmwarePackage(const QByteArray& version, const Q
 
     const QString shownVersion = WithoutTrailingA(QString::fromUtf8(row.version));
     s.FMessageKey = QStringLiteral("upgrade_drive");
-    QString status = channel == "0" ? QString() : QString::fromLatin1(channel) + QStringLiteral(": ");
+    QString status = channel == "0" ? QString() : QString::fromUtf8(channel) + QStringLiteral(": ");
     status += FWindow.LangText(QStringLiteral("upgrade_drive"), QStringLiteral("upgrade_drive")) +
               QStringLiteral("(Version ") + shownVersion + QStringLiteral(")...");
     FWindow.ShowInfo(status, 0);

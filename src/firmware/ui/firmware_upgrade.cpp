@@ -143,7 +143,7 @@ int FirmwareUpgrade::RunUpgrade(const char* listName, const char* buttonName, co
         } catch (...) {
             failure = QStringLiteral("fail");
         }
-        const QString prefix = channelForm ? QString::fromLatin1(channel) + QStringLiteral(": ") : QString();
+        const QString prefix = channelForm ? QString::fromUtf8(channel) + QStringLiteral(": ") : QString();
         const int mode = channelForm ? 0 : 2;
         s.FUpgradeIndex = 0;
         s.FReadFailCount = 0;
