@@ -100,16 +100,20 @@ const SimInterfaceBox::Channel& SimInterfaceBox::At(int channel) const
     return const_cast<SimInterfaceBox*>(this)->At(channel);
 }
 
-SimSpeedController& SimInterfaceBox::AddController(int channel, Framing framing, const SimIdentity& identity)
+HidDeviceRecord SimInterfaceBox::ChannelUsb(int channel) const
 {
     HidDeviceRecord usb = DefaultEscUsb(Usb().path + "-ch" + std::to_string(channel));
     usb.outputReportLength = Usb().outputReportLength;
     usb.inputReportLength = Usb().inputReportLength;
-    auto device = std::make_shared<SimSpeedController>(framing, identity, usb);
+    return usb;
+}
+
+void SimInterfaceBox::PlugIn(int channel, std::shared_ptr<SimSpeedController> device)
+{
+    Channel& slot = At(channel);
     device->Attach(FClockRef, FTranscriptRef);
     device->SetPlugged(true);
-    At(channel).device = device;
-    return *device;
+    slot.device = std::move(device);
 }
 
 SimSpeedController* SimInterfaceBox::Controller(int channel) const

@@ -47,8 +47,15 @@ public:
 
     // --- channels (1 to 8) ---
     // A speed controller of this identity on the channel, with the box's
-    // report lengths; returned for setting it up.
-    SimSpeedController& AddController(int channel, Framing framing, const SimIdentity& identity);
+    // report lengths; returned for setting it up. Device may be any kind of
+    // speed controller, such as one that takes firmware.
+    template <class Device = SimSpeedController>
+    Device& AddController(int channel, Framing framing, const SimIdentity& identity)
+    {
+        auto device = std::make_shared<Device>(framing, identity, ChannelUsb(channel));
+        PlugIn(channel, device);
+        return *device;
+    }
     SimSpeedController* Controller(int channel) const;
     void RemoveController(int channel);
     // The four holding registers of the channel's controller (Modbus side).
@@ -99,6 +106,8 @@ private:
         std::shared_ptr<SimSpeedController> device;
         std::array<uint16_t, 4> registers{};
     };
+    HidDeviceRecord ChannelUsb(int channel) const;
+    void PlugIn(int channel, std::shared_ptr<SimSpeedController> device);
     bool ChannelSideMode() const { return FMode == Mode::Can || FMode == Mode::CanToEsc; }
     uint8_t ScanHead() const;
     bool IsBoxCommand(uint8_t head, uint8_t code) const;
