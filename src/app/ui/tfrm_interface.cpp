@@ -186,6 +186,7 @@ void TfrmInterface::WireEvents()
     FGovernor->Wire();
     FRecorder->Wire();
     FExport->Wire();
+    FReport->Wire();
 }
 
 QAction* TfrmInterface::MenuItem(const QString& name) const
