@@ -4,7 +4,78 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtEndian>
 #include <hpdf.h>
+#include <hpdf_font.h>
+#include <hpdf_fontdef.h>
+#include <vector>
+
+namespace {
+
+// The glyph numbers a TrueType composite glyph is built from (empty for a
+// simple glyph).
+std::vector<quint16> CompositeParts(const QByteArray& glyph)
+{
+    enum : quint16 { WordArgs = 0x1, Scale = 0x8, MoreParts = 0x20, XyScale = 0x40, TwoByTwo = 0x80 };
+    std::vector<quint16> parts;
+    const auto* data = reinterpret_cast<const uchar*>(glyph.constData());
+    if (glyph.size() < 10 || qFromBigEndian<qint16>(data) >= 0)
+        return parts;
+    qsizetype at = 10; // contour count and bounding box
+    quint16 flags = MoreParts;
+    while ((flags & MoreParts) && at + 4 <= glyph.size()) {
+        flags = qFromBigEndian<quint16>(data + at);
+        parts.push_back(qFromBigEndian<quint16>(data + at + 2));
+        at += 4 + ((flags & WordArgs) ? 4 : 2);
+        if (flags & Scale)
+            at += 2;
+        else if (flags & XyScale)
+            at += 4;
+        else if (flags & TwoByTwo)
+            at += 8;
+    }
+    return parts;
+}
+
+// libharu embeds only the glyphs it saw used, and adds the parts of a
+// composite glyph only one level deep and only when the part's number is
+// below 32768 (it reads the number as signed). WQY MicroHei and Droid Sans
+// Fallback keep most shared strokes and radicals above that, so poppler
+// drew such characters blank or half. Marks every part of every used glyph,
+// to any depth, reading the glyph table from the font file.
+void MarkCompositeParts(HPDF_Font font, const QString& file)
+{
+    const HPDF_FontDef def = static_cast<HPDF_FontAttr>(font->attr)->fontdef;
+    if (!def || def->type != HPDF_FONTDEF_TYPE_TRUETYPE)
+        return;
+    const auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
+    HPDF_BYTE* used = tt->glyph_tbl.flgs;
+    const HPDF_UINT32* offsets = tt->glyph_tbl.offsets;
+    QFile in(file);
+    if (!tt->embedding || !used || !offsets || !in.open(QIODevice::ReadOnly))
+        return;
+    const qint64 unit = tt->header.index_to_loc_format == 0 ? 2 : 1; // short offsets count words
+    std::vector<quint16> pending;
+    for (quint16 g = 0; g < tt->num_glyphs; ++g)
+        if (used[g])
+            pending.push_back(g);
+    while (!pending.empty()) {
+        const quint16 g = pending.back();
+        pending.pop_back();
+        const qint64 start = offsets[g] * unit;
+        const qint64 length = offsets[g + 1] * unit - start;
+        if (length <= 0 || !in.seek(tt->glyph_tbl.base_offset + start))
+            continue;
+        for (const quint16 part : CompositeParts(in.read(length))) {
+            if (part < tt->num_glyphs && !used[part]) {
+                used[part] = 1;
+                pending.push_back(part);
+            }
+        }
+    }
+}
+
+} // namespace
 
 struct PdfDocument::Impl {
     HPDF_Doc doc = nullptr;
@@ -13,6 +84,7 @@ struct PdfDocument::Impl {
     HPDF_STATUS detail = 0;
     HPDF_Font fonts[2] = {nullptr, nullptr};
     bool embedded[2] = {false, false};
+    QString files[2];
     bool latinOnly = false; // the font set last is the fallback
     QHash<QString, HPDF_Image> images;
 
@@ -81,6 +153,8 @@ PdfDocument::PdfDocument(int width, int height, const FontFiles& fonts)
     HPDF_SetCompressionMode(d.doc, HPDF_COMP_ALL);
     HPDF_UseUTFEncodings(d.doc);
     d.Check("the document");
+    d.files[0] = fonts.chinese;
+    d.files[1] = fonts.arialBoldItalic;
     d.fonts[0] = d.LoadFont(fonts.chinese, true, &d.embedded[0]);
     d.fonts[1] = d.LoadFont(fonts.arialBoldItalic, false, &d.embedded[1]);
     d.page = HPDF_AddPage(d.doc);
@@ -144,6 +218,9 @@ void PdfDocument::DrawImage(const QString& name, int x, int y, int w, int h)
 
 QByteArray PdfDocument::Bytes()
 {
+    for (int i = 0; i < 2; ++i)
+        if (FImpl->embedded[i])
+            MarkCompositeParts(FImpl->fonts[i], FImpl->files[i]);
     HPDF_SaveToStream(FImpl->doc);
     FImpl->Check("the document stream");
     QByteArray bytes(static_cast<qsizetype>(HPDF_GetStreamSize(FImpl->doc)), Qt::Uninitialized);

@@ -10,7 +10,8 @@
 // pictures embedded exactly as encoded, texts at integer positions.
 //
 // Fonts: the role "Chinese" is WQY MicroHei and "Arial-BoldItalic" is
-// Liberation Sans Bold Italic (its metric twin), both embedded. When a font
+// Liberation Sans Bold Italic (its metric twin), both embedded as subsets of
+// the glyphs used, with all parts of composite glyphs. When a font
 // file is missing, its role falls back to the standard Helvetica-BoldOblique,
 // which is not embedded and shows only Latin-1 characters (others become
 // "?"); the report is still written.

@@ -28,6 +28,31 @@ QString WritePdf(const QTemporaryDir& dir, PdfDocument& doc)
     return path;
 }
 
+// The page as poppler draws it, one pixel per PDF unit, in grey.
+QImage RenderPage(const QString& pdf)
+{
+    const QString base = pdf + QStringLiteral(".page");
+    pdf_probe::Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// How many of the columns x0 ... x0 + width - 1 hold a dark pixel between
+// the rows top and bottom.
+int InkedColumns(const QImage& page, int x0, int width, int top, int bottom)
+{
+    int count = 0;
+    for (int x = x0; x < x0 + width; ++x) {
+        for (int y = top; y < bottom; ++y) {
+            if (qGray(page.pixel(x, y)) < 128) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 TEST(JpegEncode, KeepsSizeAndDecodes)
@@ -78,6 +103,34 @@ TEST(PdfDocument, PageTextsPicturesAndFonts)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains(jpeg));
+}
+
+// Many CJK glyphs are built from shared parts (composite glyphs); the
+// embedded subset must carry those parts, or poppler draws the caption with
+// whole characters missing while its text layer still reads right.
+TEST(PdfDocument, ChineseCaptionsAreDrawnWhole)
+{
+    QTemporaryDir dir;
+    const int size = 40;
+    const int height = 400;
+    const QStringList captions = {QStringLiteral("常规"), QStringLiteral("设置"), QStringLiteral("刹车力度"),
+                                  QStringLiteral("电机进角")};
+    PdfDocument doc(600, height);
+    ASSERT_TRUE(doc.IsEmbedded(PdfDocument::Font::Chinese));
+    doc.SetFont(PdfDocument::Font::Chinese, size);
+    for (int i = 0; i < captions.size(); ++i)
+        doc.TextOut(50, height - 80 - i * 80, captions[i]);
+    const QImage page = RenderPage(WritePdf(dir, doc));
+    ASSERT_EQ(page.size(), QSize(600, height));
+
+    for (int i = 0; i < captions.size(); ++i) {
+        const int baseline = 80 + i * 80;
+        for (int k = 0; k < captions[i].size(); ++k) {
+            // A CJK character fills most of its square em box.
+            const int inked = InkedColumns(page, 50 + k * size, size, baseline - size, baseline + size / 5);
+            EXPECT_GE(inked, size * 6 / 10) << captions[i].toStdString() << " character " << k;
+        }
+    }
 }
 
 TEST(PdfDocument, MissingFontFallsBackToLatin)
