@@ -18,8 +18,12 @@ std::optional<T> Parse(const QString& text)
         return std::nullopt;
     const char* first = s.data();
     const char* last = s.data() + s.size();
-    if (*first == '+')
+    // from_chars takes a "-" but no "+"; one sign at most, so "+-1" is no number.
+    if (*first == '+') {
         ++first;
+        if (first != last && (*first == '-' || *first == '+'))
+            return std::nullopt;
+    }
     // from_chars also takes "inf" and "nan"; a number here must be finite.
     T value{};
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);

@@ -38,7 +38,7 @@ TEST(ParseDecimal, DotOnlyAndFinite)
     EXPECT_EQ(esc::ParseDecimal(" 4.2 "), 4.2);
     EXPECT_EQ(esc::ParseDecimal("+1e2"), 100.0);
     EXPECT_EQ(esc::ParseDecimal("-.5"), -0.5);
-    for (const char* bad : {"", "4,2", "1.2.3", "abc", "inf", "nan", "1e999", "--1", "1 2"})
+    for (const char* bad : {"", "4,2", "1.2.3", "abc", "inf", "nan", "1e999", "--1", "+-1", "-+1", "++1", "1 2"})
         EXPECT_FALSE(esc::ParseDecimal(bad).has_value()) << bad;
 }
 
