@@ -204,6 +204,14 @@ QStringList ExpandValueList(const QString& text)
     return out;
 }
 
+QString OneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
 QString ByteToBitString(uint8_t b)
 {
     QString bits(8, u'0');

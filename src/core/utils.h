@@ -41,6 +41,9 @@ QStringList SplitText(const QString& delimiter, const QString& text, int n);
 // also for a list of more than 10,000 entries in all.
 QStringList ExpandValueList(const QString& text);
 
+// The text as one line of a file: every CR LF pair, CR and LF a blank.
+QString OneLine(QString text);
+
 // Eight "0"/"1" characters, bit 0 first.
 QString ByteToBitString(uint8_t b);
 
