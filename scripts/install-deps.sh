@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libjpeg-dev libhpdf-dev libgtest-dev libgmock-dev
   fonts-wqy-microhei fonts-liberation2
   xvfb xauth poppler-utils python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -51,8 +51,12 @@ std::optional<int> ParseIniInteger(const QString& text, bool dollarHex)
         const uint32_t pattern = static_cast<uint32_t>(magnitude);
         return static_cast<int32_t>(negative ? 0u - pattern : pattern);
     }
+    // The magnitude is checked before the sign is applied: negating one
+    // beyond the 64-bit range would be undefined.
+    if (magnitude > 0x80000000ull)
+        return std::nullopt;
     const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
-    if (magnitude > 0x80000000ull || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(value);
 }

@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,8 +18,12 @@ std::optional<T> Parse(const QString& text)
         return std::nullopt;
     const char* first = s.data();
     const char* last = s.data() + s.size();
-    if (*first == '+')
+    // from_chars takes a "-" but no "+"; one sign at most, so "+-1" is no number.
+    if (*first == '+') {
         ++first;
+        if (first != last && (*first == '-' || *first == '+'))
+            return std::nullopt;
+    }
     // from_chars also takes "inf" and "nan"; a number here must be finite.
     T value{};
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
@@ -48,6 +53,23 @@ std::string RoundDigits(const std::string& digits, std::size_t keep)
     return kept;
 }
 
+// The fractional digits that write a finite, non-negative double exactly:
+// one per binary place after the point (2^-k has k decimal places), and at
+// least one. The tie test of FormatFixed needs the true value, and asking
+// printf for only these digits keeps ordinary values cheap (0.1f needs 27,
+// where the smallest double would need 1,074).
+int ExactFractionDigits(double magnitude)
+{
+    double fraction = magnitude - std::floor(magnitude);
+    int digits = 0;
+    while (fraction != 0.0) {
+        fraction *= 2; // exact: only the exponent changes
+        fraction -= std::floor(fraction);
+        ++digits;
+    }
+    return std::max(digits, 1);
+}
+
 } // namespace
 
 std::optional<double> ParseDecimal(const QString& text) { return Parse<double>(text); }
@@ -58,11 +80,11 @@ QString FormatFixed(double value, int decimals, int significant)
     if (!std::isfinite(value))
         return QString::number(value);
     decimals = std::max(decimals, 0);
-    // Every finite double is exactly representable in this many fractional
-    // digits, so the tie test below sees the true value.
-    static constexpr int kExactDigits = 1100;
-    std::string text(kExactDigits + 340, '\0');
-    const int n = std::snprintf(text.data(), text.size(), "%.*f", kExactDigits, std::fabs(value));
+    const double magnitude = std::fabs(value);
+    const int exactDigits = ExactFractionDigits(magnitude);
+    // At most 309 integer digits, the point and the fraction.
+    std::string text(static_cast<std::size_t>(exactDigits) + 320, '\0');
+    const int n = std::snprintf(text.data(), text.size(), "%.*f", exactDigits, magnitude);
     text.resize(static_cast<std::size_t>(n));
     const std::size_t point = text.find('.');
     std::string intPart = text.substr(0, point);

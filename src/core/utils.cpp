@@ -132,18 +132,26 @@ float ParseRangeNumber(const QString& text)
     return *value;
 }
 
-// A range expands to more entries than any list box could offer only through
-// a typing error; such a list is refused rather than built.
-constexpr int kMaxRangeEntries = 10000;
+// A list of more entries than any list box could offer comes only from a
+// typing error; such a list is refused rather than built. The bound holds for
+// the whole list, so many ranges joined together cannot get round it.
+constexpr qsizetype kMaxListEntries = 10000;
 
-void ExpandRange(const QString& entry, QStringList& out)
+void AddEntry(QStringList& out, const QString& entry, const QString& text)
+{
+    if (out.size() >= kMaxListEntries)
+        throw ConversionError("An option list gives more than 10000 entries: " + text.left(80).toStdString());
+    out << entry;
+}
+
+void ExpandRange(const QString& entry, const QString& text, QStringList& out)
 {
     const QStringList slash = SplitText(QStringLiteral("/"), entry, 0);
     const QStringList bounds = SplitText(QStringLiteral("-"), slash.value(0), 0);
     if (bounds.isEmpty())
         throw ConversionError("An option entry cannot begin with \"/\": " + entry.toStdString());
     if (bounds.size() < 2) {
-        out << bounds[0];
+        AddEntry(out, bounds[0], text);
         return;
     }
     if (slash.size() < 2)
@@ -155,14 +163,11 @@ void ExpandRange(const QString& entry, QStringList& out)
         throw ConversionError("The step of a range must be greater than zero: " + entry.toStdString());
 
     float v = a;
-    int produced = 0;
     // The end test rounds to two decimals in double precision, so the error
     // that repeated float additions collect is absorbed, while an end whose
     // float value lies below its decimal value is not produced.
     while (std::nearbyint(static_cast<double>(v) * 100.0) * 0.01 <= static_cast<double>(b)) {
-        if (++produced > kMaxRangeEntries)
-            throw ConversionError("A range gives more than 10000 entries: " + entry.toStdString());
-        out << esc::FormatFixed(static_cast<double>(v), 1, 12);
+        AddEntry(out, esc::FormatFixed(static_cast<double>(v), 1, 12), text);
         const float next = v + s;
         if (next == v)
             throw ConversionError("The step of a range no longer advances it: " + entry.toStdString());
@@ -187,16 +192,24 @@ QStringList ExpandValueList(const QString& text)
     if (text.isEmpty())
         return out;
     if (!text.contains(u'|')) {
-        ExpandRange(text, out);
+        ExpandRange(text, text, out);
         return out;
     }
     for (const QString& entry : SplitText(QStringLiteral("|"), text, 0)) {
         if (entry.contains(u'-') && entry.contains(u'/'))
-            ExpandRange(entry, out);
+            ExpandRange(entry, text, out);
         else
-            out << entry;
+            AddEntry(out, entry, text);
     }
     return out;
+}
+
+QString OneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
 }
 
 QString ByteToBitString(uint8_t b)

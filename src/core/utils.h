@@ -37,8 +37,12 @@ std::string BytesToHex(std::span<const uint8_t> data);
 QStringList SplitText(const QString& delimiter, const QString& text, int n);
 
 // The entries of an option list ("|"-separated), with a-b/s ranges expanded
-// to a, a+s, ... up to b, each with one decimal. Throws ConversionError.
+// to a, a+s, ... up to b, each with one decimal. Throws ConversionError,
+// also for a list of more than 10,000 entries in all.
 QStringList ExpandValueList(const QString& text);
+
+// The text as one line of a file: every CR LF pair, CR and LF a blank.
+QString OneLine(QString text);
 
 // Eight "0"/"1" characters, bit 0 first.
 QString ByteToBitString(uint8_t b);

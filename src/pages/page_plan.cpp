@@ -4,6 +4,8 @@
 #include "core/utils.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -135,7 +137,8 @@ std::vector<uint8_t> DefaultTable(ItemMode mode)
 std::vector<uint8_t> SpeedTable(int lo, int hi)
 {
     std::vector<uint8_t> table(128);
-    const double scale = (hi - lo) / 256.0;
+    // Entries such as "-2rpm" and "2147483647rpm" span more than an int holds.
+    const double scale = static_cast<double>(static_cast<int64_t>(hi) - lo) / 256.0;
     for (int i = 0; i < 64; ++i) {
         const auto point = static_cast<int32_t>(std::trunc(4.0 * i * scale + lo));
         table[static_cast<std::size_t>(2 * i)] = static_cast<uint8_t>((point >> 8) & 0xFF);
@@ -154,6 +157,23 @@ std::optional<int> RpmOfEntry(const QString& entry)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+namespace {
+
+// The slider under a track bar counts its steps in an int: a range of more
+// steps is cut to what it can show, and one whose span or step is beyond any
+// double is no range at all.
+std::optional<TrackRange> Showable(TrackRange r)
+{
+    constexpr double kMostSteps = std::numeric_limits<int>::max();
+    if (!std::isfinite(r.max - r.min) || !std::isfinite(r.step))
+        return std::nullopt;
+    if ((r.max - r.min) / r.step > kMostSteps)
+        r.max = r.min + kMostSteps * r.step;
+    return r;
+}
+
+} // namespace
+
 std::optional<TrackRange> PlanTrackBar(const ITEM& item, const QStringList& options)
 {
     TrackRange r;
@@ -166,7 +186,7 @@ std::optional<TrackRange> PlanTrackBar(const ITEM& item, const QStringList& opti
         r.max = *max;
         r.step = 1;
         r.value = r.min;
-        return r;
+        return Showable(r);
     }
     if (options.isEmpty())
         return std::nullopt;
@@ -185,6 +205,10 @@ std::optional<TrackRange> PlanTrackBar(const ITEM& item, const QStringList& opti
     // A list of one entry has no step; a non-positive one would never advance.
     if (!(r.step > 0))
         r.step = 1;
+    const auto shown = Showable(r);
+    if (!shown)
+        return std::nullopt;
+    r = *shown;
     r.value = FindDefaultIndex(options);
     if (r.value < r.min || r.value > r.max)
         r.value = r.min;

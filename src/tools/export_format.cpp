@@ -1,6 +1,7 @@
 #include "tools/export_format.h"
 
 #include "core/numbers.h"
+#include "core/utils.h"
 #include "pages/page_plan.h"
 
 #include <algorithm>
@@ -21,10 +22,13 @@ QByteArray TrimControls(const QByteArray& line)
 
 QString Number(double value) { return esc::FormatFixed(value, 1); }
 
+// Texts from the device (identity, stored-mode name) may hold any byte: a
+// line break in one would start a line of its own in the listing or a key
+// of its own in the device section, so every line is written as one line.
 class Writer {
 public:
-    void Line(const QString& text) { FBytes += text.toUtf8() + "\r\n"; }
-    void Line(const QByteArray& utf8) { FBytes += utf8 + "\r\n"; }
+    void Line(const QString& text) { FBytes += OneLine(text).toUtf8() + "\r\n"; }
+    void Line(const QByteArray& utf8) { Line(QString::fromUtf8(utf8)); }
     QByteArray Bytes() const { return FBytes; }
 
 private:
@@ -69,7 +73,7 @@ void WriteItem(const ExportItem& item, const ExportTexts& texts, Writer& listing
 
 QString ExportSection(const QString& controller, const QString& hardware, const QString& firmware)
 {
-    return controller + u' ' + hardware + u' ' + firmware;
+    return OneLine(controller + u' ' + hardware + u' ' + firmware);
 }
 
 std::vector<QByteArray> OptionLines(const QStringList& entries, int selected, int width, int columns)

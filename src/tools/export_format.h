@@ -49,7 +49,7 @@ struct ExportPages {
 };
 
 // The name of the device's section: controller, hardware and firmware
-// joined by single blanks.
+// joined by single blanks, as one line (line breaks become blanks).
 QString ExportSection(const QString& controller, const QString& hardware, const QString& firmware);
 
 // The option lines of a list: each entry (the selected one with "(+)")

@@ -9,11 +9,15 @@
 ListCombo::ListCombo(QWidget* parent)
     : QComboBox(parent)
 {
-    connect(this, &QComboBox::activated, this, [this](int) { emit ItemChanged(this); });
+    connect(this, &QComboBox::activated, this, [this](int) {
+        FKeepsDeviceByte = false;
+        emit ItemChanged(this);
+    });
 }
 
 void ListCombo::SelectFromCode(int index)
 {
+    FKeepsDeviceByte = false;
     if (index >= count())
         index = count() - 1;
     if (index < -1)

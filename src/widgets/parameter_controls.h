@@ -15,8 +15,16 @@ public:
     explicit ListCombo(QWidget* parent = nullptr);
     // Selects index (clamped to the entries; -1 clears) and reports the change.
     void SelectFromCode(int index);
+    // A list that could not show the device's value (its default lay above
+    // its maximum) leaves the device's byte as read when the pages are
+    // written back, until an entry is chosen in it, by the user or the code.
+    void KeepDeviceByte() { FKeepsDeviceByte = true; }
+    bool KeepsDeviceByte() const { return FKeepsDeviceByte; }
 signals:
     void ItemChanged(ListCombo* self);
+
+private:
+    bool FKeepsDeviceByte = false;
 };
 
 // A track bar holding min, max, step and value as doubles. Every value set is

@@ -91,7 +91,10 @@ TEST(ParseIniInteger, Forms)
     } const cases[] = {
         {"0", 0}, {"7", 7}, {"+7", 7}, {"-2147483648", INT32_MIN}, {"2147483647", INT32_MAX},
         {"2147483648", std::nullopt}, {"0X10", 16}, {"0xFFFFFFFF", -1}, {"0x100000000", std::nullopt},
-        {"0x", std::nullopt}, {"1.5", std::nullopt}, {"12a", std::nullopt}, {"", std::nullopt}, {"$10", std::nullopt},
+        {"0x", std::nullopt},
+        // Far beyond an int: refused without ever forming the negative 64-bit value.
+        {"-9223372036854775808", std::nullopt}, {"-18446744073709551615", std::nullopt},
+        {"-2147483649", std::nullopt}, {"-0x80000000", INT32_MIN}, {"1.5", std::nullopt}, {"12a", std::nullopt}, {"", std::nullopt}, {"$10", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseIniInteger(c.text), c.expected) << c.text;

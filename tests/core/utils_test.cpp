@@ -153,6 +153,18 @@ TEST(ExpandValueList, BadRangesAreConversionErrors)
         EXPECT_THROW(ExpandValueList(text), ConversionError) << text;
 }
 
+TEST(ExpandValueList, TheBoundHoldsForTheWholeList)
+{
+    // 50 ranges of 10,000 entries each: 449 bytes of text that would
+    // otherwise make half a million list entries.
+    QStringList ranges;
+    for (int k = 0; k < 50; ++k)
+        ranges << QStringLiteral("0-9999/1");
+    EXPECT_THROW(ExpandValueList(ranges.join(u'|')), ConversionError);
+    EXPECT_THROW(ExpandValueList("Off|0-4999/1|5000-9999/1"), ConversionError) << "10,001 entries in all";
+    EXPECT_EQ(ExpandValueList("0-4999/1|5000-9999/1").size(), 10000);
+}
+
 TEST(ExpandValueList, IgnoresTheLocale)
 {
     const QLocale previous;

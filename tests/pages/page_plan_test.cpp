@@ -3,6 +3,7 @@
 #include "core/utils.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -128,6 +129,17 @@ TEST(PagePlan, DefaultTables)
     EXPECT_EQ(RpmOfEntry("xrpm"), std::nullopt);
 }
 
+TEST(PagePlan, SpeedTablesOverTheWholeIntRange)
+{
+    // Expected points computed outside this code with exact integers.
+    const auto wide = SpeedTable(-1000, 2147483000);
+    EXPECT_EQ(BytesToHex(std::span(wide).first(8)), "FC18FC1DFC23FC28");
+    EXPECT_EQ(BytesToHex(std::span(wide).last(2)), "FD72");
+    const auto widest = SpeedTable(-2147483648, 2147483647);
+    EXPECT_EQ(BytesToHex(std::span(widest).first(8)), "0000000000000000");
+    EXPECT_EQ(BytesToHex(std::span(widest).last(2)), "FFFF");
+}
+
 TEST(PagePlan, TrackBarRanges)
 {
     struct Case {
@@ -156,6 +168,30 @@ TEST(PagePlan, TrackBarRanges)
     ITEM bad;
     bad.max = "0";
     EXPECT_FALSE(PlanTrackBar(bad, {"low", "high"}).has_value());
+}
+
+TEST(PagePlan, TrackBarRangesTheSliderCannotHoldAreCutOrRefused)
+{
+    constexpr double kMostSteps = std::numeric_limits<int>::max();
+    ITEM huge;
+    huge.min = "0";
+    huge.max = "1e12";
+    const auto r = PlanTrackBar(huge, {});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->min, 0);
+    EXPECT_EQ(r->max, kMostSteps) << "as many steps as the slider counts";
+
+    ITEM fromList;
+    fromList.max = "0";
+    const auto tenths = PlanTrackBar(fromList, {"0", "0.5", "1e12"});
+    ASSERT_TRUE(tenths.has_value());
+    EXPECT_EQ(tenths->max, kMostSteps * 0.5);
+    // A step or a span beyond any double is no range at all.
+    EXPECT_FALSE(PlanTrackBar(fromList, {"-1e308", "1e308"}).has_value());
+    ITEM span;
+    span.min = "-1e308";
+    span.max = "1e308";
+    EXPECT_FALSE(PlanTrackBar(span, {}).has_value());
 }
 
 TEST(PagePlan, Displays)

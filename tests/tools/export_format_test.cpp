@@ -1,5 +1,8 @@
 #include "tools/export_format.h"
 
+#include "core/ini_document.h"
+#include "tools/import_format.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +105,37 @@ TEST(ExportFormat, WholeFile)
     EXPECT_FALSE(plain.contains("name="));
     EXPECT_TRUE(plain.endsWith("------------Setting------------\r\n\r\n1.[Brake]\r\nOff     On(+)\r\n\r\n"
                                "[CAR_ESC TRELQUIST_456 V3.01]\r\n1=2\r\n"));
+}
+
+TEST(ExportFormat, DeviceTextsWithLineBreaksStayOnTheirLine)
+{
+    // A device's identity and stored-mode name are bytes it chose: a line
+    // break in them must neither hide the device section nor add a value.
+    ExportPages pages;
+    pages.controller = QStringLiteral("CAR_ESC");
+    pages.hardware = QStringLiteral("TRELQUIST\r\n456");
+    pages.firmware = QStringLiteral("V3.01");
+    pages.site = true;
+    pages.name = QStringLiteral("Race\r1=2\n");
+    ExportItem list;
+    list.mode = ItemMode::List;
+    list.label = QStringLiteral("Brake");
+    list.hasList = true;
+    list.entries = {QStringLiteral("Off"), QStringLiteral("On")};
+    list.selected = 0;
+    pages.items = {list};
+    const QByteArray file = ExportFileBytes(ExportTexts{}, pages);
+    EXPECT_TRUE(file.contains("Hardware version: TRELQUIST 456\r\n"));
+    EXPECT_TRUE(file.contains("\r\n[CAR_ESC TRELQUIST 456 V3.01]\r\nname=Race 1=2 \r\n1=1\r\n"));
+
+    const auto plan = PlanImport(IniDocument::FromText(QString::fromUtf8(file)),
+                                 ExportSection(pages.controller, pages.hardware, pages.firmware),
+                                 {ImportItem{0, ItemMode::List, 2, 0}});
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_TRUE(plan->error.isEmpty()) << plan->error.toStdString();
+    ASSERT_EQ(plan->actions.size(), 1u);
+    EXPECT_EQ(plan->actions[0].entry, 0);
+    EXPECT_EQ(plan->name, QStringLiteral("Race 1=2"));
 }
 
 } // namespace

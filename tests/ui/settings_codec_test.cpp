@@ -339,6 +339,30 @@ TEST(SettingsCodec, ParameterErrorsAreReportedAndDecodingGoesOn)
     EXPECT_EQ(p.Find<ListCombo>("cbItem14")->currentIndex(), 1) << "later items are still shown";
 }
 
+TEST(SettingsCodec, AListWithAParameterErrorKeepsTheDevicesByteUntilAnEntryIsChosen)
+{
+    // The list stays as it was, so it does not show the device's value:
+    // written back unchanged, it must not put its own entry in its place.
+    for (const Device& device : {kDevices[2], kDevices[3], kDevices[4], kDevices[5]}) {
+        Pages p(device);
+        p.Build();
+        FillImage(p, 6);
+        p.At(p.state->FDefaultOffset + 11) = 4; // above its max 3; the value is 2
+        const auto before = p.state->FDeviceBuffer;
+        ASSERT_EQ(p.Decode().parameterErrors, QStringList{"cbItem11"}) << device.note;
+        p.Encode();
+        EXPECT_EQ(p.At(p.VO() + 11), 2) << device.note;
+        EXPECT_TRUE(p.state->FDeviceBuffer == before) << device.note;
+
+        // An entry picked from the list is written, as any choice is.
+        auto* list = p.Find<ListCombo>("cbItem11");
+        list->setCurrentIndex(3);
+        emit list->activated(3);
+        p.Encode();
+        EXPECT_EQ(p.At(p.VO() + 11), 3) << device.note;
+    }
+}
+
 TEST(SettingsCodec, LinkRulesRunAfterDecoding)
 {
     VERSION model = SampleModel(SettingsFamily::Generic);

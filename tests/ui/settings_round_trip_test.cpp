@@ -161,38 +161,6 @@ TEST(SettingsRoundTrip, EverySampleModelInEveryFramingGivesBackItsImage)
     }
 }
 
-// A model of 40 items, where the byte map puts the values of items 32-39 on
-// the first bytes of item 0's curve table (and in the series layout items
-// 32 and 33 on the stored-mode and item counts), and generic values from
-// item 16 on the own-value words.
-VERSION FortyItems()
-{
-    VERSION m;
-    m.tabcount = 2;
-    m.itemcount = 40;
-    m.max = 40;
-    m.site.enabled = true;
-    m.site.evalue = "Normal|Sport|Race";
-    QStringList first, second;
-    for (int i = 0; i < 40; ++i) {
-        (i < 20 ? first : second) << QString::number(i);
-        m.items[static_cast<std::size_t>(i)] = codec_fixture::PlainList("A|B");
-    }
-    m.tabs[0].group = first.join(',');
-    m.tabs[1].group = second.join(',');
-    m.items[0].mode = 4;
-    m.items[0].evalue = "Default|Custom";
-    m.items[1].mode = 1;
-    m.items[1].evalue = "100|200|Custom";
-    m.items[1].mincustom = "0";
-    m.items[1].maxcustom = "1000";
-    for (int i = 32; i < 36; ++i) {
-        m.items[static_cast<std::size_t>(i)].mode = 5;
-        m.items[static_cast<std::size_t>(i)].evalue = "0|1|2|3";
-    }
-    return m;
-}
-
 TEST(SettingsRoundTrip, ItemsTheDeviceDoesNotReportLeaveTheirBytesAlone)
 {
     const struct {
@@ -208,39 +176,10 @@ TEST(SettingsRoundTrip, ItemsTheDeviceDoesNotReportLeaveTheirBytesAlone)
     unsigned seed = 7;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device.note);
-        Pages p(c.device, FortyItems());
+        Pages p(c.device, codec_fixture::FortyItems());
         p.Build();
-        std::mt19937 noise(seed++);
-        for (auto& b : p.state->FDeviceBuffer)
-            b = static_cast<uint8_t>(noise());
-        const int SO = p.state->FSettingsOffset;
+        codec_fixture::FillFortyItemsImage(p, c.reported, seed++);
         const int VO = p.VO();
-        const int CO = p.state->FModeCountOffset;
-        const int XO = p.state->FMaxOffset;
-        const int DO = p.state->FDefaultOffset;
-        // Item 0's curve table: bytes no list or track of 2 or 4 entries shows.
-        for (int k = 0; k < 256; ++k)
-            p.At(VO + 32 + k) = static_cast<uint8_t>(0x80 + k % 100);
-        p.At(CO) = 2;
-        p.At(CO + 1) = static_cast<uint8_t>(c.reported);
-        p.At(SO) = 1;
-        const char name[] = "Race           ";
-        for (int k = 0; k < 15; ++k)
-            p.At(SO + 1 + k) = static_cast<uint8_t>(name[k]);
-        for (int i = 0; i < c.reported; ++i) {
-            p.At(DO + i) = 0;
-            p.At(XO + i) = i == 1 ? 2 : 1;
-            p.At(VO + i) = i == 1 ? 2 : 1; // item 1: its own value is in use
-        }
-        if (p.family == SettingsFamily::Generic) {
-            // Item 1's own value 837 (0x0345) within 0..1000: its word lies
-            // where items 18 and 19 would keep their values.
-            const int words[][2] = {{XO + 18, 0}, {XO + 50, 1000}, {VO + 18, 837}};
-            for (const auto& w : words) {
-                p.At(w[0]) = static_cast<uint8_t>(w[1] >> 8);
-                p.At(w[0] + 1) = static_cast<uint8_t>(w[1]);
-            }
-        }
         const auto before = p.state->FDeviceBuffer;
 
         const DecodeOutcome outcome = p.Decode();

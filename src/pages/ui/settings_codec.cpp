@@ -21,8 +21,10 @@ QStringList EntriesOf(const QComboBox* list)
 
 ComboShown ApplyDecision(ListCombo* list, const ComboDecision& d)
 {
-    if (d.parameterError)
+    if (d.parameterError) {
+        list->KeepDeviceByte();
         return ComboShown::ParameterError;
+    }
     while (list->count() > d.entries.size())
         list->removeItem(list->count() - 1);
     for (int k = 0; k < d.entries.size(); ++k) {
@@ -174,7 +176,9 @@ void ControlsToBuffer(AppState& state, const QWidget* root)
     for (int i = 0; i < itemLimit; ++i) {
         ItemReading& r = readings.items[static_cast<std::size_t>(i)];
         const ItemMode mode = model.items[static_cast<std::size_t>(i)].Mode();
-        if (const auto* list = FindControl<QComboBox>(root, ControlName("cbItem", i)); list && list->currentIndex() >= 0) {
+        const auto* list = FindControl<QComboBox>(root, ControlName("cbItem", i));
+        const auto* ours = qobject_cast<const ListCombo*>(list);
+        if (list && list->currentIndex() >= 0 && !(ours && ours->KeepsDeviceByte())) {
             r.selected = list->currentIndex();
             r.lastSelected = list->currentIndex() == list->count() - 1;
             r.selectedText = list->currentText();

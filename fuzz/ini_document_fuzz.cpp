@@ -1,0 +1,89 @@
+// "lang.ini" and every other ini file the program reads: an ini document
+// written out and read again gives the same sections, keys and values, and
+// writing one value changes that value and nothing else.
+#include "core/ini_document.h"
+#include "fuzz_support.h"
+
+#include <QStringDecoder>
+#include <map>
+#include <utility>
+
+namespace {
+
+using Snapshot = std::map<std::pair<QString, QString>, QString>;
+
+// Every section and key as the lookups see them (the first spelling wins).
+Snapshot Read(const IniDocument& ini, QStringList* sections)
+{
+    Snapshot all;
+    *sections = ini.SectionNames();
+    for (const QString& section : *sections)
+        for (const QString& key : ini.KeyNames(section)) {
+            const auto value = ini.Value(section, key);
+            FUZZ_CHECK(value.has_value(), fuzz::Printable(section + u'/' + key));
+            all.emplace(std::pair(section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()), *value);
+        }
+    return all;
+}
+
+// As IniDocument::FromFile decodes a file.
+IniDocument FromFileBytes(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    return IniDocument::FromText(text);
+}
+
+// What a value written reads back as: one line, without blanks around it.
+QString AsRead(QString value)
+{
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    return value.trimmed();
+}
+
+} // namespace
+
+const fuzz::Application fuzz::kApplication = fuzz::Application::None;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const auto sectionPick = in.ConsumeIntegral<uint16_t>();
+    const auto keyPick = in.ConsumeIntegral<uint16_t>();
+    const bool newKey = in.ConsumeBool();
+    const QString value = fuzz::Text(in, 40);
+    const std::string file = in.ConsumeRemainingBytesAsString();
+
+    IniDocument ini = FromFileBytes(QByteArray::fromStdString(file));
+    QStringList sections;
+    const Snapshot before = Read(ini, &sections);
+
+    // Written out and read again: the same document.
+    QStringList again;
+    FUZZ_CHECK(Read(IniDocument::FromText(ini.Text()), &again) == before, "text read back differs");
+    FUZZ_CHECK(again == sections, "sections read back differ");
+    for (const QString& section : sections)
+        (void)ini.ReadInteger(section, QStringLiteral("x"), 0);
+
+    // One value written: it reads back, everything else stays.
+    QString section = QStringLiteral("Fuzz Section");
+    QString key = QStringLiteral("fuzzkey");
+    if (!sections.isEmpty()) {
+        section = sections[sectionPick % sections.size()];
+        const QStringList keys = ini.KeyNames(section);
+        if (!keys.isEmpty() && !newKey)
+            key = keys[keyPick % keys.size()];
+    }
+    ini.WriteString(section, key, value);
+    QStringList after;
+    Snapshot expected = before;
+    expected[std::pair(section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded())] = AsRead(value);
+    const IniDocument written = IniDocument::FromText(ini.Text());
+    FUZZ_CHECK(written.Value(section, key) == AsRead(value), fuzz::Printable(section + u'/' + key + u'=' + value));
+    FUZZ_CHECK(Read(written, &after) == expected, fuzz::Printable(section + u'/' + key + u'=' + value));
+    return 0;
+}
