@@ -88,10 +88,13 @@ void TextSeeds(const QByteArray& lang)
         Write("text_utils", QStringLiteral("list%1").arg(n), Front(delimiter) + QByteArray(list) + QByteArray(3, '\x40'));
     }
 
+    char device = 0; // of the model pages: each section with another device family
     for (const auto& [name, text] : LangSections(lang)) {
         Write("ini_document", FileName(name), Front("new value") + text + QByteArray(5, '\0'));
-        if (name != QLatin1String("common"))
+        if (name != QLatin1String("common")) {
             Write("model_section", FileName(name), text);
+            Write("model_pages", FileName(name), device++ + text);
+        }
     }
     Write("ini_document", QStringLiteral("line_ends"), Front("x") + QByteArray("\xEF\xBB\xBF;c\r\n[a]\rk=1\n\nK = 2\r\n[A]\nk=3") + QByteArray(5, '\1'));
 }
