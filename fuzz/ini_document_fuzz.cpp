@@ -74,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     QString key = QStringLiteral("fuzzkey");
     if (!sections.isEmpty()) {
         section = sections[sectionPick % sections.size()];
-        const QStringList keys = ini.KeyNames(section);
+        // The program writes its own keys, and none begins with "[": such a
+        // key holding a value that ends in "]" would read as a section
+        // header, which no ini text can tell apart.
+        QStringList keys = ini.KeyNames(section);
+        keys.removeIf([](const QString& k) { return k.startsWith(u'['); });
         if (!keys.isEmpty() && !newKey)
             key = keys[keyPick % keys.size()];
     }

@@ -88,12 +88,26 @@ void TextSeeds(const QByteArray& lang)
         Write("text_utils", QStringLiteral("list%1").arg(n), Front(delimiter) + QByteArray(list) + QByteArray(3, '\x40'));
     }
 
+    char device = 0; // of the model pages: each section with another device family
     for (const auto& [name, text] : LangSections(lang)) {
         Write("ini_document", FileName(name), Front("new value") + text + QByteArray(5, '\0'));
-        if (name != QLatin1String("common"))
+        if (name != QLatin1String("common")) {
             Write("model_section", FileName(name), text);
+            Write("model_pages", FileName(name), device++ + text);
+        }
     }
     Write("ini_document", QStringLiteral("line_ends"), Front("x") + QByteArray("\xEF\xBB\xBF;c\r\n[a]\rk=1\n\nK = 2\r\n[A]\nk=3") + QByteArray(5, '\1'));
+}
+
+// The help texts beside the program, each under an entry that names a page
+// by the identity, and a GB18030 text.
+void HelpSeeds()
+{
+    const QString help = QStringLiteral(ESC_DATA_DIR "/help");
+    const QByteArray identity = Front("CAR_ESC") + Front("TRELQUIST_456") + Front("V3.01");
+    for (const QString& name : QDir(help).entryList({QStringLiteral("*.htm"), QStringLiteral("*.txt")}))
+        Write("help_files", name, identity + Front("[E]_[H]_[F]_" + name.toUtf8()) + Read(help + u'/' + name));
+    Write("help_files", QStringLiteral("gb18030"), identity + Front("pages\\[E].html") + QByteArray::fromHex("c4e3bac3"));
 }
 
 void ConfigSeeds()
@@ -312,6 +326,7 @@ int main(int argc, char** argv)
     }
     TextSeeds(Read(QStringLiteral(ESC_DATA_DIR "/lang.ini")));
     ConfigSeeds();
+    HelpSeeds();
     HidDescriptorSeeds();
     LinkSeeds();
     CodecSeeds();

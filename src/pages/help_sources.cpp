@@ -86,6 +86,9 @@ QString FileNamePart(const std::string& identity)
     text.remove(QChar(0));
     while (text.contains(QLatin1String("..")))
         text.remove(QLatin1String(".."));
+    // A lone "." beside another identity's ("[E][H]") would name the parent.
+    if (text == QLatin1String("."))
+        text.clear();
     return text;
 }
 

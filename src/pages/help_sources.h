@@ -34,7 +34,8 @@ struct HelpIdentity {
 };
 
 // An identity text fit to stand in a file name: shown as Latin-1, without
-// "/", "\" and "..", so a device cannot name a file outside the folder.
+// "/", "\" and "..", and never a lone ".", so a device cannot name a file
+// outside the folder.
 QString FileNamePart(const std::string& identity);
 
 struct HelpFile {

@@ -47,11 +47,14 @@ TEST(HelpSources, IdentityTextsCannotLeaveTheFolder)
         std::string identity;
         const char* part;
     } cases[] = {
-        {"CAR_ESC", "CAR_ESC"}, {"../../etc", "etc"}, {"a/b\\c", "abc"}, {"....", ""}, {"...", "."},
+        {"CAR_ESC", "CAR_ESC"}, {"../../etc", "etc"}, {"a/b\\c", "abc"}, {"....", ""}, {"...", ""}, {".", ""},
         {"V1.2", "V1.2"},       {"x..y", "xy"},       {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileNamePart(c.identity), QString::fromUtf8(c.part)) << c.identity;
+    // Nor two of them side by side in a page name.
+    const HelpFile page = ResolveHelpEntry(QStringLiteral("/p/"), QStringLiteral("[E][H]/x.htm"), HelpIdentity{".", ".", ""});
+    EXPECT_EQ(page.fullName, QStringLiteral("/p/help//x.htm"));
 }
 
 TEST(HelpSources, EntriesResolveUnderTheHelpFolder)
