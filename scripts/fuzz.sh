@@ -45,7 +45,9 @@ run_one() {
   local dict=()
   [ -f "$here/fuzz/dict/$name.dict" ] && dict=("-dict=$here/fuzz/dict/$name.dict")
   mkdir -p "$found" "$crashes"
-  local common=(-timeout=25 -rss_limit_mb=3072 -artifact_prefix="$crashes" -print_final_stats=1 "${dict[@]}")
+  # A recorder file that claims 65,536 rows takes seconds to load under the
+  # sanitizers, more on a busy machine: only a run far beyond that is a hang.
+  local common=(-timeout=120 -rss_limit_mb=3072 -artifact_prefix="$crashes" -print_final_stats=1 "${dict[@]}")
   if ! "$program" "${common[@]}" -runs=0 "$seeds" >"$log" 2>&1 ||
      ! "$program" "${common[@]}" -max_total_time="$seconds" "$found" "$seeds" >>"$log" 2>&1; then
     echo "FAILED   $name: see $log; the input is in $crashes"

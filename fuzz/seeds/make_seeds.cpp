@@ -230,9 +230,11 @@ void CodecSeeds()
         const int end = std::max({l.FSettingsOffset + l.FSettingsLength, l.FModeCountOffset, l.FMaxOffset, l.FDefaultOffset,
                                   l.FValueOffset}) + 128;
         const QByteArray image = Raw(Bytes(buffer.begin(), buffer.begin() + std::min<std::size_t>(end, buffer.size())));
-        Write("settings_codec", QStringLiteral("%1_%2").arg(k, 2, 10, QChar(u'0')).arg(FileName(QString::fromLatin1(s.device.note))
-                                                                                         + u'_' + FileName(QString::fromLatin1(s.device.controller))),
-              char(k) + image);
+        // The forty-item images are the ones on which item values once
+        // rewrote bytes of another item's table.
+        const QString kind = s.model == fuzz::CodecSample::Model::FortyItems ? QStringLiteral("forty_items_") : QString();
+        const QString name = FileName(QString::fromLatin1(s.device.note)) + u'_' + FileName(QString::fromLatin1(s.device.controller));
+        Write("settings_codec", QStringLiteral("%1_%2%3").arg(k, 2, 10, QChar(u'0')).arg(kind, name), char(k) + image);
     }
 }
 
