@@ -318,10 +318,8 @@ void SimDevice::OnBadLinkChecksum(const HostFrame& frame)
     ReplyLinkShort(frame.Head(), 3);
 }
 
-bool SimDevice::ApplyFault(Bytes& frame, int& reportId)
+std::optional<ReplyFault> SimDevice::DueReplyFault(int code)
 {
-    const bool registerFrame = frame.size() > 3 && frame[0] == 0x71;
-    const int code = registerFrame ? frame[3] : (frame.size() > 1 ? frame[1] : -1);
     // Every pending fault that watches this reply counts it; the first one
     // due fires.
     auto due = FReplyFaults.end();
@@ -332,9 +330,20 @@ bool SimDevice::ApplyFault(Bytes& frame, int& reportId)
             due = it;
     }
     if (due == FReplyFaults.end())
-        return true;
+        return std::nullopt;
     const ReplyFault kind = due->kind;
     FReplyFaults.erase(due);
+    return kind;
+}
+
+bool SimDevice::ApplyFault(Bytes& frame, int& reportId)
+{
+    const bool registerFrame = frame.size() > 3 && frame[0] == 0x71;
+    const int code = registerFrame ? frame[3] : (frame.size() > 1 ? frame[1] : -1);
+    const std::optional<ReplyFault> due = DueReplyFault(code);
+    if (!due)
+        return true;
+    const ReplyFault kind = *due;
     const std::string was = Hex(frame);
     switch (kind) {
     case ReplyFault::Drop:
@@ -399,9 +408,11 @@ void SimDevice::Reply(Bytes frame)
 
 void SimDevice::ReplyReport(Bytes report, size_t frameLength)
 {
-    if (FSilent || !FPlugged || report.empty())
+    if (FSilent || !FPlugged)
         return;
     ++FRepliesSent;
+    if (report.empty())
+        return;
     if (report.size() > static_cast<size_t>(std::max(FUsb.inputReportLength, 1))) {
         Violation("a report of " + std::to_string(report.size()) + " bytes does not fit the input report");
         return;

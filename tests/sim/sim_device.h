@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,14 @@ protected:
     void ReplyLinkShort(uint8_t head, uint8_t code) { Reply(LinkShort(head, code)); }
     // Queues a whole input report as it is (report id first, any length up
     // to the input report's), for replies outside both framings; the fault
-    // knobs do not touch it. frameLength bytes of it show in the transcript.
+    // knobs do not touch it (a device that sends such replies asks
+    // DueReplyFault itself). frameLength bytes of it show in the transcript.
+    // An empty report is a reply the device believes it sent and that never
+    // arrives.
     void ReplyReport(Bytes report, size_t frameLength);
+    // The fault due on the reply about to leave, if any, counted as the
+    // reply knobs count (code: its command code or function, -1 for none).
+    std::optional<ReplyFault> DueReplyFault(int code);
     void Note(const std::string& text);
     uint64_t Now() const;
 

@@ -386,11 +386,24 @@ void SimInterfaceBox::SendPassThroughReply(Bytes answer)
             ++it;
         }
     }
+    // The reply knobs every device has act on these replies too, each as
+    // the Modbus side knows it.
+    if (!fault && answer.size() > 1)
+        if (const std::optional<ReplyFault> due = DueReplyFault(answer[1])) {
+            switch (*due) {
+            case ReplyFault::Drop: fault = PassThroughFault::Silent; break;
+            case ReplyFault::Nak:
+            case ReplyFault::Exception: fault = PassThroughFault::Exception; break;
+            case ReplyFault::Corrupt:
+            case ReplyFault::BadCrc: fault = PassThroughFault::BadCrc; break;
+            case ReplyFault::WrongReportId: fault = PassThroughFault::WholeReport; break;
+            }
+        }
     size_t reportLength = kPassThroughReport;
     if (fault) {
         Note("fault on the pass-through reply: " + Hex(answer));
         switch (*fault) {
-        case PassThroughFault::Silent: return;
+        case PassThroughFault::Silent: ReplyReport({}, 0); return;
         case PassThroughFault::WholeReport: reportLength = static_cast<size_t>(Usb().inputReportLength); break;
         case PassThroughFault::OtherSlave: Recrc(answer, [](Bytes& a) { a[0] = 2; }); break;
         case PassThroughFault::BadCrc: answer.back() ^= 0xFF; break;

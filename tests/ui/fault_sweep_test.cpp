@@ -7,7 +7,9 @@
 // unless the operation completed. Afterwards the device is identified again
 // (plugged back in after a pull), and the next run starts from there.
 // The pulls at chosen steps of every sample model, and the firmware steps
-// by name, are in device_faults_test.cpp and firmware_flash_faults_test.cpp.
+// by name, are in device_faults_test.cpp and firmware_flash_faults_test.cpp;
+// the interface box's channel operations in channel_fault_sweep_test.cpp.
+#include "fault_sweep.h"
 #include "firmware_fixture.h"
 
 #include "link/device_link.h"
@@ -25,35 +27,8 @@ namespace {
 // than ten seconds.
 constexpr uint64_t kBoundMs = 60 * 1000;
 
-// One fault of the sweep. A NAK and an exception reply are the same fault
-// in each framing (a NAK in the LINK framing, an exception reply in the
-// register framing), so they are one entry here.
-enum class Fault { Drop, NakOrException, BadCrc, Unplug };
-constexpr Fault kFaults[] = {Fault::Drop, Fault::NakOrException, Fault::BadCrc, Fault::Unplug};
-
-const char* FaultName(Fault f)
-{
-    switch (f) {
-    case Fault::Drop: return "drop";
-    case Fault::NakOrException: return "NAK/exception";
-    case Fault::BadCrc: return "bad CRC";
-    case Fault::Unplug: return "unplug";
-    }
-    return "?";
-}
-
-// One disturbed run: the fault and where it strikes.
-struct Case {
-    Fault fault;
-    int k; // the spoilt reply, or the request at which the device was pulled out
-    std::string Describe() const { return std::string(FaultName(fault)) + " at " + std::to_string(k); }
-};
-
-// The replies and requests of one undisturbed run of an operation.
-struct Counts {
-    int replies = 0;
-    int requests = 0;
-};
+using sweep::Case;
+using sweep::Fault;
 
 class FaultSweep : public FirmwareWindowBase, public ::testing::WithParamInterface<sim::Framing> {
 protected:
@@ -78,40 +53,7 @@ protected:
         Connect();
     }
 
-    // Runs the operation undisturbed and counts what crossed the link.
-    Counts Count(const std::function<void()>& operation)
-    {
-        const int replies = esc->RepliesSent();
-        const int requests = esc->ReportsReceived();
-        operation();
-        return {esc->RepliesSent() - replies, esc->ReportsReceived() - requests};
-    }
-
-    // Arms the fault for the next operation.
-    void Arm(const Case& run)
-    {
-        switch (run.fault) {
-        case Fault::Drop: esc->FailReply(sim::ReplyFault::Drop, run.k); break;
-        case Fault::NakOrException: esc->FailReply(sim::ReplyFault::Nak, run.k); break;
-        case Fault::BadCrc: esc->FailReply(sim::ReplyFault::BadCrc, run.k); break;
-        case Fault::Unplug: backend->UnplugAtRequest(kPath, run.k); break;
-        }
-    }
-
-    // The operation under a guard: should it not end by itself within the
-    // bound, the window is closed, which every device loop takes for a lost
-    // device, and the case fails instead of hanging.
-    void Bounded(const std::function<void()>& operation)
-    {
-        const uint64_t start = clock.Now();
-        const int guard = clock.ScheduleAt(start + kBoundMs, [this] {
-            ADD_FAILURE() << "still running after " << kBoundMs << " ms of virtual time";
-            window->close();
-        });
-        operation();
-        clock.Cancel(guard);
-        EXPECT_LT(clock.Now() - start, kBoundMs);
-    }
+    void Bounded(const std::function<void()>& operation) { sweep::Bounded(clock, *window, kBoundMs, operation); }
 
     // Nothing of the operation left: no flag, no conversation, no progress.
     void ExpectNothingLeft()
@@ -186,35 +128,24 @@ protected:
     {
         Start(op.prepare);
         const std::vector<sim::Bytes> stored = StoredModes();
-        const Counts counts = Count(op.run);
+        const sweep::Counts counts = sweep::CountRun(*esc, op.run);
         EXPECT_TRUE(op.completed()) << "the undisturbed run failed";
         EXPECT_GT(counts.replies, 0);
         if (op.between)
             op.between();
-        int runs = 0;
-        for (const Fault fault : kFaults) {
-            const int last = fault == Fault::Unplug ? counts.requests : counts.replies;
-            for (int k = 1; k <= last; ++k) {
-                const Case run{fault, k};
-                SCOPED_TRACE(run.Describe() + " of " + std::to_string(counts.replies) + " replies, "
-                             + std::to_string(counts.requests) + " requests");
-                esc->SetStoredModes(stored);
-                messages->infos.clear();
-                Arm(run);
-                Bounded(op.run);
-                op.check(run);
-                esc->ClearFaults();
-                if (op.between)
-                    op.between();
-                // Pages replaced in this run were left to delete later, which
-                // here (no event loop runs) would never come.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                ++runs;
-                if (HasFailure())
-                    return runs; // one broken case tells enough
-            }
-        }
-        return runs;
+        return sweep::ForEachCase(counts, [&](const Case& run) {
+            esc->SetStoredModes(stored);
+            messages->infos.clear();
+            sweep::Arm(*esc, *backend, kPath, run);
+            Bounded(op.run);
+            op.check(run);
+            esc->ClearFaults();
+            if (op.between)
+                op.between();
+            // Pages replaced in this run were left to delete later, which
+            // here (no event loop runs) would never come.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
     }
 
     std::vector<sim::Bytes> StoredModes() const

@@ -25,22 +25,9 @@ protected:
         BoxInMode(5);
         ASSERT_TRUE(PressControl(QStringLiteral("rbChannel3")));
     }
-    bool Checked(const char* name) const { return window->Control<QAbstractButton>(QString::fromLatin1(name))->isChecked(); }
     std::string LastRequest() const
     {
         return box->PassThroughRequests().empty() ? std::string() : Hex(box->PassThroughRequests().back());
-    }
-    // What the page shows of the channel, and what a write would send back.
-    struct Page {
-        bool red, green, blue, cw, ccw, writable;
-        std::array<uint8_t, 4> regs;
-        bool operator==(const Page&) const = default;
-    };
-    Page Shown() const
-    {
-        return {Checked(Names::cbRed), Checked(Names::cbGreen), Checked(Names::cbBlue), Checked(Names::rbCW),
-                Checked(Names::rbCCW), window->Control<QWidget>(Names::btnWrite)->isEnabled(),
-                window->Box().ChannelRegs()};
     }
 };
 

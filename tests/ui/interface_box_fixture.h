@@ -6,6 +6,7 @@
 // as a user drives it.
 #include "device_round_trip_fixture.h"
 #include "link/device_link.h"
+#include "link/ui/interface_box.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -129,6 +130,21 @@ protected:
     {
         const AppState& s = window->State();
         return !s.FBusy && !s.FPolling && !s.FChannelScan && !window->Link().InConversation();
+    }
+
+    bool Checked(const char* name) const { return window->Control<QAbstractButton>(QString::fromLatin1(name))->isChecked(); }
+    // What the channel page shows of the channel, and what a write would
+    // send back.
+    struct Page {
+        bool red, green, blue, cw, ccw, writable;
+        std::array<uint8_t, 4> regs;
+        bool operator==(const Page&) const = default;
+    };
+    Page Shown() const
+    {
+        return {Checked(Names::cbRed), Checked(Names::cbGreen), Checked(Names::cbBlue), Checked(Names::rbCW),
+                Checked(Names::rbCCW), window->Control<QWidget>(Names::btnWrite)->isEnabled(),
+                window->Box().ChannelRegs()};
     }
 
     sim::SimInterfaceBox* box = nullptr;
