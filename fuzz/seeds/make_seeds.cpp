@@ -14,6 +14,7 @@
 #include "sim/sim_rig.h"
 #include "support/package_builder.h"
 #include "support/sample_catalogue.h"
+#include "support/zip_builder.h"
 #include "tools/export_format.h"
 
 #include <QApplication>
@@ -260,6 +261,35 @@ void FirmwareSeeds(const QString& databases)
     }
 }
 
+void UpdateSeeds()
+{
+    using support::ZipEntry;
+    const std::pair<const char*, std::vector<ZipEntry>> archives[] = {
+        {"database_and_help", {{"AIRPLANE_settings.db3", QByteArray(3000, 'm')}, {"help/", {}, ZipEntry::Kind::Folder},
+                               {"help/new.htm", "<p>new</p>"}}},
+        {"climbing_name", {{"../lang.ini", "x"}}},
+        {"link", {{"help/lang.ini", "../lang.ini", ZipEntry::Kind::Symlink}}},
+        {"wrong_crc", {{"a.db3", QByteArray(100, 'a'), ZipEntry::Kind::File, 0x12345678u, std::nullopt}}},
+        {"size_understated", {{"a.db3", QByteArray(4096, 'a'), ZipEntry::Kind::File, std::nullopt, 100u}}},
+        {"many_entries", {{"a", "1"}, {"b/", {}, ZipEntry::Kind::Folder}, {"b/c", "2"}, {"b/d/e", "3"}}},
+    };
+    for (const auto& [name, entries] : archives)
+        Write("zip_archive", QString::fromLatin1(name), support::BuildZip(entries));
+
+    // The option byte (product and language) comes first.
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<update><Software><VersionCode>110</VersionCode>"
+        "<Version>1.0.10</Version><ReadmeCn>http://s/cn.txt</ReadmeCn><ReadmeEn>http://s/en.txt</ReadmeEn>"
+        "<Url>http://s/setup.exe</Url></Software><Database><VersionCode>20150101</VersionCode>"
+        "<Version>2015-01-01</Version><ReadmeCn>http://s/dbcn.txt</ReadmeCn><ReadmeEn>http://s/dben.txt</ReadmeEn>"
+        "<Url>http://s/a.zip|http://s/b.zip</Url></Database></update>";
+    Write("update_version_file", QStringLiteral("server_software_english"), QByteArray(1, '\0') + xml);
+    Write("update_version_file", QStringLiteral("server_database_chinese"), QByteArray(1, '\3') + xml);
+    Write("update_version_file", QStringLiteral("local_without_codes"),
+          QByteArray(1, '\1') + "<update><Software><Version>1.0.9</Version></Software><Database>"
+                                "<Version>2014-03-20</Version></Database></update>");
+}
+
 void ToolSeeds()
 {
     const QByteArray recorder = Read(QStringLiteral(ESC_DATA_DIR "/recorder_sample.txt"));
@@ -333,6 +363,7 @@ int main(int argc, char** argv)
     LinkSeeds();
     CodecSeeds();
     FirmwareSeeds(databases.path());
+    UpdateSeeds();
     ToolSeeds();
     std::printf("%d seeds written to %s\n", Written, argv[1]);
     return 0;
