@@ -53,6 +53,8 @@ protected:
         const sweep::Counts counts = sweep::CountRun(*box, op.run);
         EXPECT_TRUE(op.completed()) << "the undisturbed run failed";
         EXPECT_GT(counts.replies, 0);
+        RecordProperty("replies", counts.replies);
+        RecordProperty("requests", counts.requests);
         op.restore();
         return sweep::ForEachCase(counts, [&](const Case& run) {
             sweep::Arm(*box, *backend, kBoxPath, run);

@@ -131,6 +131,8 @@ protected:
         const sweep::Counts counts = sweep::CountRun(*esc, op.run);
         EXPECT_TRUE(op.completed()) << "the undisturbed run failed";
         EXPECT_GT(counts.replies, 0);
+        RecordProperty("replies", counts.replies);
+        RecordProperty("requests", counts.requests);
         if (op.between)
             op.between();
         return sweep::ForEachCase(counts, [&](const Case& run) {
