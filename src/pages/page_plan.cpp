@@ -167,8 +167,17 @@ std::optional<TrackRange> Showable(TrackRange r)
     constexpr double kMostSteps = std::numeric_limits<int>::max();
     if (!std::isfinite(r.max - r.min) || !std::isfinite(r.step))
         return std::nullopt;
-    if ((r.max - r.min) / r.step > kMostSteps)
+    if ((r.max - r.min) / r.step > kMostSteps) {
         r.max = r.min + kMostSteps * r.step;
+        // Far from zero a double cannot hold min + n x step exactly, and the
+        // sum may round to more steps than the slider counts: back off one
+        // representable value at a time (one or two suffice).
+        for (int tries = 0; (r.max - r.min) / r.step > kMostSteps; ++tries) {
+            if (tries == 64)
+                return std::nullopt;
+            r.max = std::nextafter(r.max, r.min);
+        }
+    }
     return r;
 }
 

@@ -186,6 +186,15 @@ TEST(PagePlan, TrackBarRangesTheSliderCannotHoldAreCutOrRefused)
     const auto tenths = PlanTrackBar(fromList, {"0", "0.5", "1e12"});
     ASSERT_TRUE(tenths.has_value());
     EXPECT_EQ(tenths->max, kMostSteps * 0.5);
+    // Far from zero, where a double cannot hold every step, the cut still
+    // leaves no more steps than the slider counts.
+    ITEM far;
+    far.min = "099999999999999999999999";
+    far.max = "1e53";
+    const auto cut = PlanTrackBar(far, {});
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_GT(cut->max, cut->min);
+    EXPECT_LE((cut->max - cut->min) / cut->step, kMostSteps);
     // A step or a span beyond any double is no range at all.
     EXPECT_FALSE(PlanTrackBar(fromList, {"-1e308", "1e308"}).has_value());
     ITEM span;
