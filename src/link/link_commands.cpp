@@ -222,5 +222,10 @@ AckResult DeviceLink::WaitRegisterWriteAck(uint8_t function, uint8_t high, uint8
     if (!IsRegisterReply(frame) || function != kRegisterWriteMulti)
         return AckResult::OtherReply;
     FState.FLinkFraming = false;
+    // An exception reply echoes the address too: the device refused the
+    // chunk, and taking that for an acknowledge reported a lost write as
+    // written.
+    if (IsExceptionReply(frame))
+        return AckResult::OtherReply;
     return frame[4] == high && frame[5] == low ? AckResult::Expected : AckResult::OtherReply;
 }

@@ -46,6 +46,7 @@ inline constexpr uint8_t kRegisterWriteMulti = 0x17;   // settings chunks
 inline constexpr uint8_t kFirmwareChunkControl = 0x41; // header and trailer of a firmware chunk
 inline constexpr uint8_t kFirmwareChunkData = 0x42;
 inline constexpr uint8_t kRegisterException = 0x83;    // the device refused the request
+inline constexpr uint8_t kRegisterExceptionBit = 0x80;  // set in the echoed function of every refusal
 
 // Which register-framed reply the next acknowledge wait accepts, named after
 // the request that set it. Numbered, so that a state printed as a number in
@@ -152,6 +153,11 @@ Bytes FirmwareChunkTrailer(uint16_t k, uint16_t n);
 Bytes FirmwareFinalFrame(std::span<const uint8_t, 16> last16);
 
 inline bool IsRegisterReply(const ReceivedFrame& frame) { return frame[0] == kRegisterReplyHead; }
+// A register reply refusing its request, whichever function it echoes.
+inline bool IsExceptionReply(const ReceivedFrame& frame)
+{
+    return IsRegisterReply(frame) && (frame[3] & kRegisterExceptionBit) != 0;
+}
 // The register handshake reply: function 0x03 echoed at register 0x2C24.
 bool IsRegisterHandshakeReply(const ReceivedFrame& frame);
 

@@ -216,18 +216,32 @@ TEST_F(RegisterWriters, SettingsGoAs32ByteChunksFrom0x3538)
     EXPECT_EQ(rig.link.CurrentReplyState(), ReplyState::SettingsChunk);
 }
 
-TEST_F(RegisterWriters, AnAcknowledgeForAnotherAddressIsATry)
+// The first answer to chunk 0 is no acknowledge; the chunk goes again.
+TEST_F(RegisterWriters, ABadAcknowledgeIsATry)
 {
-    int chunk0 = 0;
-    rig.device.respond = [&](const Bytes& w) {
-        if (!IsRequest(w, 0x17))
-            return;
-        const bool first = At(w, 5) == 0x38 && chunk0++ == 0;
-        rig.device.Queue(Reply({0x71, 0x00, 0x00, 0x17, At(w, 4), static_cast<uint8_t>(first ? 0x48 : At(w, 5))}));
+    struct Case {
+        const char* what;
+        uint8_t function; // echoed
+        uint8_t low;      // of the echoed address
     };
-    ASSERT_TRUE(rig.link.WriteRegisterBlocks(Pattern(64), 0));
-    EXPECT_EQ(chunk0, 2);
-    EXPECT_EQ(rig.device.writes.size(), 4u) << "chunk 0 twice, chunk 1, the empty chunk";
+    const Case cases[] = {
+        {"another address", 0x17, 0x48},
+        {"an exception reply echoing the address", 0x97, 0x38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig.device.writes.clear();
+        int chunk0 = 0;
+        rig.device.respond = [&](const Bytes& w) {
+            if (!IsRequest(w, 0x17))
+                return;
+            const bool first = At(w, 5) == 0x38 && chunk0++ == 0;
+            rig.device.Queue(Reply({0x71, 0x00, 0x00, first ? c.function : uint8_t{0x17}, At(w, 4), first ? c.low : At(w, 5)}));
+        };
+        ASSERT_TRUE(rig.link.WriteRegisterBlocks(Pattern(64), 0));
+        EXPECT_EQ(chunk0, 2);
+        EXPECT_EQ(rig.device.writes.size(), 4u) << "chunk 0 twice, chunk 1, the empty chunk";
+    }
 }
 
 // A register bootloader: acknowledges start, headers, trailers and the final

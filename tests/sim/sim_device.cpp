@@ -44,8 +44,14 @@ void SimDevice::AtRequest(int nth, std::function<void()> action)
     FActions.push_back({nth, std::move(action)});
 }
 
+void SimDevice::RefuseRequest(int nth)
+{
+    FRefusals.push_back(nth);
+}
+
 void SimDevice::ClearFaults()
 {
+    FRefusals.clear();
     FReplyFaults.clear();
     FWriteFaults.clear();
     FReadFaults.clear();
@@ -168,6 +174,24 @@ bool SimDevice::TakeWrite(const uint8_t* report, size_t length)
         Violation("a report of " + std::to_string(length) + " bytes");
         return true;
     }
+    bool refused = false;
+    for (auto it = FRefusals.begin(); it != FRefusals.end();) {
+        if (--*it <= 0 && !refused) {
+            refused = true;
+            it = FRefusals.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (refused) {
+        size_t shown = std::min<size_t>(length - 1, 64);
+        while (shown > 0 && report[shown] == 0)
+            --shown;
+        Record(report, shown, "refused");
+        if (!FSilent)
+            Refuse(report, length);
+        return true;
+    }
     if (HandleRawReport(report, length))
         return true;
 
@@ -281,6 +305,20 @@ bool SimDevice::TakeWrite(const uint8_t* report, size_t length)
 bool SimDevice::HandleRawReport(const uint8_t*, size_t)
 {
     return false;
+}
+
+void SimDevice::Refuse(const uint8_t* report, size_t length)
+{
+    const uint8_t* p = report + 1;
+    const size_t avail = std::min<size_t>(length - 1, 64);
+    if (AllZero(p, avail))
+        return;
+    if (avail >= 6 && p[0] == 0x70 && p[1] == 0x71) {
+        if (SpeaksRegister())
+            Reply(RegisterReply(static_cast<uint8_t>(p[3] | 0x80), static_cast<uint16_t>(p[4] << 8 | p[5]), {0x04, 0x00}));
+    } else if (SpeaksLink() && AcceptsHead(p[0])) {
+        ReplyLinkShort(p[0], 3);
+    }
 }
 
 int SimDevice::LinkFrameLength(const uint8_t* p) const

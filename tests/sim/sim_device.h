@@ -80,6 +80,9 @@ public:
     // looks at it (unplug, identity change, ...). When the action unplugs
     // the device, that write fails.
     void AtRequest(int nth, std::function<void()> action);
+    // The nth report from now is refused: the device does not act on it and
+    // answers with a NAK (LINK) or an exception reply (register framing).
+    void RefuseRequest(int nth = 1);
     void ClearFaults();
 
     // --- what happened ---
@@ -134,6 +137,10 @@ protected:
     virtual void OnBadLinkChecksum(const HostFrame& frame);
     // The device was plugged in again: protocol state starts afresh.
     virtual void OnPowerUp() {}
+    // Answers a report the device refuses without acting on it; a report in
+    // a framing or for an address the device does not speak gets nothing,
+    // as from a device that ignores it.
+    virtual void Refuse(const uint8_t* report, size_t length);
 
     // Queues a reply frame (report id chosen by its length), after the
     // fault knobs had their say.
@@ -179,6 +186,7 @@ private:
     std::vector<int> FWriteFaults;
     std::vector<std::pair<int, bool>> FReadFaults;
     std::vector<PendingAction> FActions;
+    std::vector<int> FRefusals;
     std::vector<std::string> FViolations;
 };
 

@@ -210,6 +210,19 @@ bool SimInterfaceBox::HandleRawReport(const uint8_t* report, size_t length)
     return false;
 }
 
+// A refused pass-through request gets the controller's exception reply;
+// anything else the refusal its framing has.
+void SimInterfaceBox::Refuse(const uint8_t* report, size_t length)
+{
+    const uint8_t* p = report + 1;
+    if (report[0] == kPassThroughId && length >= kPassThroughReport && !(p[0] == 0x70 && p[1] == 0x71)
+        && !AllZero(p, length - 1)) {
+        SendPassThroughReply(ModbusException(p[1], 0x04));
+        return;
+    }
+    SimDevice::Refuse(report, length);
+}
+
 void SimInterfaceBox::Forward(SimDevice& target, const uint8_t* report, size_t length)
 {
     const size_t known = target.Violations().size();

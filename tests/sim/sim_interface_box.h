@@ -100,6 +100,7 @@ protected:
     void HandleRegister(const HostFrame&) override {}
     bool HandleRawReport(const uint8_t* report, size_t length) override;
     void OnPowerUp() override;
+    void Refuse(const uint8_t* report, size_t length) override;
 
 private:
     struct Channel {

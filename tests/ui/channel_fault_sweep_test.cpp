@@ -2,7 +2,8 @@
 // reply: for each reply k of the operation's undisturbed run (the box's own
 // replies, the Modbus replies of the pass-through and the replies of the
 // controllers it forwards) and each fault, and for each request k the box
-// being pulled out there. Whatever happens, the operation ends within its
+// (or the controller behind it) refusing it, or the box being pulled out
+// there. Whatever happens, the operation ends within its
 // bound on the virtual clock, says what became of it, gives the window and
 // its menus back with no flag left set, and neither the page nor the
 // controllers change unless the operation got that far. Afterwards the box
@@ -281,7 +282,7 @@ TEST_P(ChannelFirmwareSweep, ChannelFirmwareLoop)
 
 std::string PartName(const ::testing::TestParamInfo<Fault>& info)
 {
-    static const char* const kNames[] = {"Drop", "NakOrException", "BadCrc", "Unplug"};
+    static const char* const kNames[] = {"Drop", "NakOrException", "BadCrc", "Refuse", "Unplug"};
     return kNames[static_cast<int>(info.param)];
 }
 

@@ -18,9 +18,14 @@ namespace sweep {
 
 // A NAK and an exception reply are the same fault in each framing (a NAK in
 // the LINK framing, an exception reply in the register framing and on the
-// Modbus pass-through), so they are one entry here.
-enum class Fault { Drop, NakOrException, BadCrc, Unplug };
-inline constexpr Fault kFaults[] = {Fault::Drop, Fault::NakOrException, Fault::BadCrc, Fault::Unplug};
+// Modbus pass-through), so they are one entry here: the device acted on the
+// request and its answer became a NAK. A refusal is the NAK of a device
+// that did not act on the request; it and the pull strike requests, the
+// others replies.
+enum class Fault { Drop, NakOrException, BadCrc, Refuse, Unplug };
+inline constexpr Fault kFaults[] = {Fault::Drop, Fault::NakOrException, Fault::BadCrc, Fault::Refuse, Fault::Unplug};
+
+inline bool StrikesRequests(Fault f) { return f == Fault::Refuse || f == Fault::Unplug; }
 
 inline const char* FaultName(Fault f)
 {
@@ -28,6 +33,7 @@ inline const char* FaultName(Fault f)
     case Fault::Drop: return "drop";
     case Fault::NakOrException: return "NAK/exception";
     case Fault::BadCrc: return "bad CRC";
+    case Fault::Refuse: return "refusal";
     case Fault::Unplug: return "unplug";
     }
     return "?";
@@ -36,7 +42,7 @@ inline const char* FaultName(Fault f)
 // One disturbed run: the fault and where it strikes.
 struct Case {
     Fault fault;
-    int k; // the spoilt reply, or the request at which the device was pulled out
+    int k; // the spoilt reply, or the request refused or at which the device was pulled out
     std::string Describe() const { return std::string(FaultName(fault)) + " at " + std::to_string(k); }
 };
 
@@ -54,14 +60,15 @@ inline Counts CountRun(const sim::SimDevice& device, const std::function<void()>
     return {device.RepliesSent() - replies, device.ReportsReceived() - requests};
 }
 
-// Arms the fault for the next run: on the device's replies, or the pull of
-// the device at `path` from the backend.
+// Arms the fault for the next run: on the device's replies or requests, or
+// the pull of the device at `path` from the backend.
 inline void Arm(sim::SimDevice& device, sim::SimBackend& backend, const std::string& path, const Case& run)
 {
     switch (run.fault) {
     case Fault::Drop: device.FailReply(sim::ReplyFault::Drop, run.k); break;
     case Fault::NakOrException: device.FailReply(sim::ReplyFault::Nak, run.k); break;
     case Fault::BadCrc: device.FailReply(sim::ReplyFault::BadCrc, run.k); break;
+    case Fault::Refuse: device.RefuseRequest(run.k); break;
     case Fault::Unplug: backend.UnplugAtRequest(path, run.k); break;
     }
 }
@@ -82,7 +89,7 @@ inline void Bounded(sim::VirtualClock& clock, QWidget& window, uint64_t boundMs,
 }
 
 // Every case of a sweep in turn, each reply with each reply fault, each
-// request with the pull; stops at the first case that fails, since one
+// request with the refusal and the pull; stops at the first case that fails, since one
 // broken case tells enough. Returns the number of runs.
 // `faults` narrows the sweep to some faults, so that a long one can run in
 // parts side by side.
@@ -91,7 +98,7 @@ inline int ForEachCase(const Counts& counts, const std::function<void(const Case
 {
     int runs = 0;
     for (const Fault fault : faults) {
-        const int last = fault == Fault::Unplug ? counts.requests : counts.replies;
+        const int last = StrikesRequests(fault) ? counts.requests : counts.replies;
         for (int k = 1; k <= last; ++k) {
             const Case one{fault, k};
             SCOPED_TRACE(one.Describe() + " of " + std::to_string(counts.replies) + " replies, "

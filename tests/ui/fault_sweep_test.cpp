@@ -1,6 +1,7 @@
 // Every device operation against a device that spoils one reply: for each
 // reply k of the operation's undisturbed run and each fault the simulated
-// device offers, and for each request k the device being pulled out there.
+// device offers, and for each request k the device refusing it or being
+// pulled out there.
 // Whatever happens, the operation ends within its bound on the virtual
 // clock, shows its own message, gives the window back with no flag left
 // set, and neither the window's settings image nor the device's own changes
