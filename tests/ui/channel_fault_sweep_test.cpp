@@ -38,15 +38,6 @@ protected:
         std::function<void()> restore;
     };
 
-    // Removals reach the window as the notifier's events would, queued.
-    void QueueRemovals()
-    {
-        backend->SetPlugListener([this](const std::string&, bool arrived) {
-            if (!arrived)
-                QTimer::singleShot(0, window.get(), [w = window.get()] { w->Discovery().HidCtlDeviceRemove(); });
-        });
-    }
-
     int Sweep(const Operation& op, std::span<const Fault> faults = sweep::kFaults)
     {
         QueueRemovals();

@@ -52,18 +52,14 @@ protected:
     Fault GetFault() const { return std::get<1>(GetParam()); }
     bool Pulled() const { return GetFault() != Fault::FallsSilent; }
 
-    // The device goes away at the nth report from now; a removal reaches the
-    // window as the notifier's event would, queued.
+    // The device goes away at the nth report from now.
     void GoAwayAtReport(int nth)
     {
         if (!Pulled()) {
             esc->AtRequest(nth, [device = esc] { device->SetSilent(true); });
             return;
         }
-        backend->SetPlugListener([this](const std::string&, bool arrived) {
-            if (!arrived)
-                QTimer::singleShot(0, window.get(), [w = window.get()] { w->Discovery().HidCtlDeviceRemove(); });
-        });
+        QueueRemovals();
         backend->SetLostRead(GetFault() == Fault::PulledReadsThrow ? sim::SimBackend::LostRead::Throw
                                                                    : sim::SimBackend::LostRead::ReturnError);
         backend->UnplugAtRequest(kPath, nth);

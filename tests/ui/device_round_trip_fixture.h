@@ -97,6 +97,14 @@ protected:
         // offers the settings buttons.
         ASSERT_TRUE(support::WriteSampleDatabases(dir.path()));
     }
+    // A removal reaches the window as the notifier's event would, queued.
+    void QueueRemovals()
+    {
+        backend->SetPlugListener([this](const std::string&, bool arrived) {
+            if (!arrived)
+                QTimer::singleShot(0, window.get(), [w = window.get()] { w->Discovery().HidCtlDeviceRemove(); });
+        });
+    }
 
     // A device of the model's identity and framing, posing as the model.
     template <class Device = sim::SimSpeedController>

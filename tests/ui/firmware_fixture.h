@@ -71,14 +71,6 @@ protected:
         ASSERT_TRUE(button->isEnabled());
         button->click();
     }
-    // A removal reaches the window as the notifier's event would, queued.
-    void QueueRemovals()
-    {
-        backend->SetPlugListener([this](const std::string&, bool arrived) {
-            if (!arrived)
-                QTimer::singleShot(0, window.get(), [w = window.get()] { w->Discovery().HidCtlDeviceRemove(); });
-        });
-    }
 
     template <typename T = QWidget>
     T* Get(const char* name) const

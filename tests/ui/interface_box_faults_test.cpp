@@ -29,10 +29,7 @@ protected:
     // window as the notifier's event would, queued.
     void UnplugAtReport(int nth)
     {
-        backend->SetPlugListener([this](const std::string&, bool arrived) {
-            if (!arrived)
-                QTimer::singleShot(0, window.get(), [w = window.get()] { w->Discovery().HidCtlDeviceRemove(); });
-        });
+        QueueRemovals();
         backend->SetLostRead(GetParam().readsThrow ? sim::SimBackend::LostRead::Throw : sim::SimBackend::LostRead::ReturnError);
         backend->UnplugAtRequest(kBoxPath, nth);
     }
