@@ -196,12 +196,11 @@ bool SimInterfaceBox::HandleRawReport(const uint8_t* report, size_t length)
     if (length < 3)
         return false;
     const uint8_t* p = report + 1;
-    const bool registerFrame = p[0] == 0x70 && p[1] == 0x71;
-    if (report[0] == kPassThroughId && length >= kPassThroughReport && !registerFrame && !AllZero(p, length - 1)) {
+    if (IsPassThrough(report, length)) {
         OnPassThrough(report, length);
         return true;
     }
-    if (registerFrame || IsBoxCommand(p[0], p[1]))
+    if (IsRegisterRequest(report) || IsBoxCommand(p[0], p[1]))
         return false;
     if (SimDevice* target = ForwardTarget(p[0])) {
         Forward(*target, report, length);
@@ -210,14 +209,24 @@ bool SimInterfaceBox::HandleRawReport(const uint8_t* report, size_t length)
     return false;
 }
 
+bool SimInterfaceBox::IsRegisterRequest(const uint8_t* report)
+{
+    return report[1] == 0x70 && report[2] == 0x71;
+}
+
+// A Modbus request for the selected channel, as the program wraps it.
+bool SimInterfaceBox::IsPassThrough(const uint8_t* report, size_t length)
+{
+    return report[0] == kPassThroughId && length >= kPassThroughReport && !IsRegisterRequest(report)
+           && !AllZero(report + 1, length - 1);
+}
+
 // A refused pass-through request gets the controller's exception reply;
 // anything else the refusal its framing has.
 void SimInterfaceBox::Refuse(const uint8_t* report, size_t length)
 {
-    const uint8_t* p = report + 1;
-    if (report[0] == kPassThroughId && length >= kPassThroughReport && !(p[0] == 0x70 && p[1] == 0x71)
-        && !AllZero(p, length - 1)) {
-        SendPassThroughReply(ModbusException(p[1], 0x04));
+    if (IsPassThrough(report, length)) {
+        SendPassThroughReply(ModbusException(report[2], 0x04));
         return;
     }
     SimDevice::Refuse(report, length);

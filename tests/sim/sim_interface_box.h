@@ -109,6 +109,8 @@ private:
     };
     HidDeviceRecord ChannelUsb(int channel) const;
     void PlugIn(int channel, std::shared_ptr<SimSpeedController> device);
+    static bool IsRegisterRequest(const uint8_t* report);
+    static bool IsPassThrough(const uint8_t* report, size_t length);
     bool ChannelSideMode() const { return FMode == Mode::Can || FMode == Mode::CanToEsc; }
     uint8_t ScanHead() const;
     bool IsBoxCommand(uint8_t head, uint8_t code) const;
