@@ -7,6 +7,7 @@
 #include "ui/shell_fixture.h"
 #include "ui/user_actions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -33,8 +34,9 @@ class ShippedVersionFile : public ShellTest {
 protected:
     void SetUp() override
     {
-        build = QDir(qEnvironmentVariable("ESC_BUILD_DIR"));
-        ASSERT_TRUE(build.exists(QStringLiteral("lang.ini"))) << "ESC_BUILD_DIR: " << build.path().toStdString();
+        // The build writes beside the programs, one folder above the tests.
+        build = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        ASSERT_TRUE(build.exists(QStringLiteral("lang.ini"))) << build.absolutePath().toStdString();
         // A copy, so that the window's write-back at exit leaves the build
         // tree alone.
         for (const QString& name : build.entryList({QStringLiteral("lang.ini"), QStringLiteral("version_control.xml"),
