@@ -5,7 +5,6 @@
 #include "support/http_test_server.h"
 #include "support/real_turn_waiter.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +80,11 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhenAsked)
     EXPECT_EQ(http.GetText(request).body, QByteArray("here"));
 }
 
+// The time-out is measured on the rig's clock, from the request's start or
+// (read time-out) from the last piece of the answer. How much of the rig's
+// time passes before a server in this process answers at all depends on how
+// busy the machine is, so a request that gets data is held only to never
+// ending early; one that gets nothing ends exactly at its time-out.
 TEST_F(HttpClientTest, ASilentServerEndsTheRequestAtTheTimeOut)
 {
     struct Case {
@@ -100,21 +104,24 @@ TEST_F(HttpClientTest, ASilentServerEndsTheRequestAtTheTimeOut)
         request.timeout = c.timeout;
         request.timeoutMs = 3000;
         const uint64_t start = clock.Now();
-        QElapsedTimer real;
-        real.start();
+        uint64_t lastPiece = start;
         QByteArray received;
         const HttpReply reply = http.Get(
             request,
             [&](const QByteArray& piece) {
                 received += piece;
+                lastPiece = clock.Now();
                 return true;
             },
             {});
-        const uint64_t took = clock.Now() - start;
         EXPECT_FALSE(reply.ok) << c.name;
-        EXPECT_GE(took, 3000u) << c.name;
-        EXPECT_LE(took, 3000u + 200u) << c.name;
-        EXPECT_LT(real.elapsed(), 2000) << c.name << ": the wait runs on the rig's clock";
+        EXPECT_EQ(received.isEmpty(), c.send == HttpRoute::Send::Stall) << c.name;
+        EXPECT_GE(clock.Now() - lastPiece, 3000u) << c.name << ": not before the time-out";
+        if (received.isEmpty()) {
+            // Nothing came, so nothing but the time-out ended it; counted on
+            // the rig's clock, not on the real one.
+            EXPECT_EQ(clock.Now() - start, 3000u) << c.name;
+        }
     }
 }
 

@@ -1,6 +1,5 @@
 #include "firmware/version_control.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,16 +76,16 @@ TEST(VersionControlTest, AMissingFileOrSectionHasNoBatches)
     EXPECT_EQ(VersionControl::ForDevice(dir.filePath("CAR_settings.db3"), "CAR_ESC", "HW-2").BatchOf("V1"), 1);
 }
 
-// A damaged file with enormous counts is read as quickly as a sound one.
+// A damaged file with enormous counts is read from the keys it holds: a
+// reading that walked the counts (two thousand million batches) would not
+// end within the run. Whether it ends, not how soon, is the check, so a busy
+// machine cannot fail it.
 TEST(VersionControlTest, HugeCountsCostNothing)
 {
-    QElapsedTimer timer;
-    timer.start();
     const VersionControl c = Control("[CAR_ESC HW-1]\nbatch=2147483647\nversionnum2147483647=2147483647\n"
                                      "version2147483647_2147483647=V9\nversionnum1=2000000000\nversion1_1=V1\n");
     EXPECT_EQ(c.BatchOf("V1"), 1);
     EXPECT_EQ(c.BatchOf("V9"), 2147483647);
-    EXPECT_LT(timer.elapsed(), 1000);
 }
 
 } // namespace

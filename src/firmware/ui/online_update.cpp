@@ -149,7 +149,7 @@ void OnlineUpdate::Update1Click()
     HttpClient& http = FWindow.Http();
     const CloseOnExit closing{http};
     if (const QString fault = FetchRemoteVersions(UpdateProduct::Software); !fault.isEmpty())
-        throw std::runtime_error(fault.toStdString());
+        throw std::runtime_error(ServerFailureText(fault).toStdString());
     const QString caption = QStringLiteral("UpdateTitle");
     if (!IsNewer(FVersions, UpdateProduct::Software)) {
         ShowAlreadyCurrent(false, caption, QStringLiteral("UpdateAlready"));
@@ -158,12 +158,12 @@ void OnlineUpdate::Update1Click()
     QString fault;
     const std::optional<QString> readme = FetchReadme(fault);
     if (!readme)
-        throw std::runtime_error(fault.toStdString());
+        throw std::runtime_error(ServerFailureText(fault).toStdString());
     std::unique_ptr<TfrmUpdate> dialog = MakeDialog(false, caption, QStringLiteral("UpdateNew"));
     dialog->SetDetail(*readme);
     const std::optional<qint64> size = DownloadSize(fault);
     if (!size)
-        throw std::runtime_error(fault.toStdString());
+        throw std::runtime_error(ServerFailureText(fault).toStdString());
     dialog->ProgressBar1()->setMaximum(static_cast<int>(std::min<qint64>(*size, INT32_MAX)));
     dialog->FUrlList = FVersions.FDownloadUrl;
     FWindow.GetDialogs().ExecModal(*dialog);
@@ -180,11 +180,18 @@ void OnlineUpdate::DBUpdateClick()
     const CloseOnExit closing{http};
     try {
         // A failed fetch compares against what the last check found.
-        if (const QString fault = FetchRemoteVersions(UpdateProduct::Database); !fault.isEmpty())
-            qCInfo(lcFirmware) << "the database check goes on without the server's version file:" << fault;
+        const QString fetchFault = FetchRemoteVersions(UpdateProduct::Database);
+        if (!fetchFault.isEmpty())
+            qCInfo(lcFirmware) << "the database check goes on without the server's version file:" << fetchFault;
         const QString caption = QStringLiteral("DBUpdateTitle");
         if (!IsNewer(FVersions, UpdateProduct::Database)) {
-            ShowAlreadyCurrent(true, caption, QStringLiteral("DBUpdateAlready"));
+            // Without the server's file nothing says the database is
+            // current: the user hears that the server could not be reached,
+            // in the words of the program check.
+            if (!fetchFault.isEmpty())
+                FWindow.ShowInfo(ServerFailureText(fetchFault), 2);
+            else
+                ShowAlreadyCurrent(true, caption, QStringLiteral("DBUpdateAlready"));
             return;
         }
         QString fault;
@@ -229,6 +236,12 @@ void OnlineUpdate::ReloadAfterInstall()
     FWindow.Pages().LoadDefinitions(QString());
     FWindow.Pages().BuildParameterPages();
     FWindow.Settings().btnConnectClick();
+}
+
+QString OnlineUpdate::ServerFailureText(const QString& fault) const
+{
+    return FWindow.LangText(QStringLiteral("network_connect_fail"), QStringLiteral("network_connect_fail")) +
+           QLatin1Char('\n') + fault;
 }
 
 TfrmUpdate* OnlineUpdate::UpdateForm() const

@@ -49,6 +49,9 @@ private:
     std::optional<qint64> DownloadSize(QString& fault);
     // The readme of the language as text; nothing when it cannot be fetched.
     std::optional<QString> FetchReadme(QString& fault);
+    // What both checks say when the server did not give what they asked
+    // for: "network_connect_fail" in the current language, then why.
+    QString ServerFailureText(const QString& fault) const;
     // After an Install: the language file, model definition and pages again,
     // and the connect button once.
     void ReloadAfterInstall();

@@ -149,6 +149,7 @@ bool ConnectionSupervisor::IdentifyDevice()
     catalogue.SelectSettingsDatabase();
     catalogue.LoadFirmwareCatalogue();
     s.FConnected = true;
+    FSideBarReset = false;
     for (QAction* item : FWindow.Control<QMenu>(Names::Version1)->actions())
         item->setEnabled(false);
     FWindow.Circle1().SetColorText(QString::fromLatin1(Lamp::kGreen));
@@ -204,9 +205,12 @@ void ConnectionSupervisor::ShowConnectionLost()
                                Names::tbHardware, Names::tbFirmware, Names::scbFirmware, Names::btnUpgrade2})
         if (auto* control = FWindow.Control<QWidget>(name))
             control->setEnabled(false);
-    if (FWindow.ListBox1().ItemIndex() != 0) {
-        FWindow.ListBox1().SetItemIndex(0);
-        FWindow.ListBoxItemClick(FWindow.ListBoxItem(1));
+    if (!FSideBarReset) {
+        FSideBarReset = true;
+        if (FWindow.ListBox1().ItemIndex() != 0) {
+            FWindow.ListBox1().SetItemIndex(0);
+            FWindow.ListBoxItemClick(FWindow.ListBoxItem(1));
+        }
     }
     EnableParameterControls(FWindow.Root(), s.FModel, false);
     FWindow.Updates().EnableInstallButton();

@@ -25,4 +25,10 @@ private:
     void ShowConnectionLost();
 
     WindowServices& FWindow;
+    // The side bar went back to its first entry since the last
+    // identification. Only the first failed step after one (or after the
+    // start) moves it: a page that needs no device, such as the data
+    // recorder loading a file, stays open while a device of another kind
+    // keeps failing the handshake.
+    bool FSideBarReset = false;
 };

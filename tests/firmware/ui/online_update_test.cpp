@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
 
 namespace {
 
@@ -188,7 +189,8 @@ TEST_F(OnlineUpdateTest, AProgramCheckThatFailsGoesToTheErrorBoxAndChangesNothin
         dialogs->errors.clear();
         dialogs->modal.clear();
         ASSERT_TRUE(Choose(Names::Update1)) << c.name;
-        EXPECT_EQ(dialogs->errors.size(), 1u) << c.name;
+        ASSERT_EQ(dialogs->errors.size(), 1u) << c.name;
+        EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("No server\n"))) << c.name;
         EXPECT_TRUE(dialogs->modal.empty()) << c.name;
         EXPECT_EQ(FolderContents(dir.path()), before) << c.name;
         EXPECT_FALSE(window->IsClosing()) << c.name;
@@ -317,14 +319,81 @@ TEST_F(OnlineUpdateTest, ADatabaseCheckWithoutTheServersFileComparesWithTheLastO
     EXPECT_FALSE(RestartRequested);
 }
 
-TEST_F(OnlineUpdateTest, ADatabaseCheckWithoutAnyServerShowsTheCurrentDialog)
+// Without the server's version file (and no earlier check that found a
+// newer database) nothing says the database is current: the check says the
+// server could not be reached, in the words of the program check.
+TEST_F(OnlineUpdateTest, ADatabaseCheckWithoutTheServersFileNeverCallsTheDatabaseCurrent)
 {
-    web.server.Route(QString::fromLatin1(kVersionPath), {404, "gone"});
+    struct Case {
+        const char* name;
+        HttpRoute version;
+    };
+    const Case cases[] = {
+        {"no version file", {404, "gone"}},
+        {"server silent", {200, "<x/>", HttpRoute::Send::Stall}},
+        {"not XML", {200, "Database=2015-01-01"}},
+        {"no Database entry", {200, VersionFile(Entry("Software", 100, "1.0.0"), "")}},
+    };
     OpenWindow(kTexts);
-    QString headline;
-    ChooseDatabaseCheck([&](TfrmUpdate& dialog) { headline = dialog.Label1()->text(); });
-    EXPECT_EQ(headline, QStringLiteral("Database current"));
-    EXPECT_TRUE(dialogs->errors.empty());
+    const auto before = FolderContents(dir.path());
+    for (const Case& c : cases) {
+        web.server.Route(QString::fromLatin1(kVersionPath), c.version);
+        scripted->infos.clear();
+        bool updateDialog = false;
+        scripted->onModal = [&](QDialog& shown) { updateDialog = dynamic_cast<TfrmUpdate*>(&shown) != nullptr; };
+        ASSERT_TRUE(Choose(Names::DBUpdate)) << c.name;
+        EXPECT_FALSE(updateDialog) << c.name << ": no already-current dialog";
+        ASSERT_EQ(scripted->infos.size(), 1u) << c.name;
+        EXPECT_TRUE(scripted->infos[0].startsWith(QStringLiteral("No server\n"))) << c.name;
+        EXPECT_TRUE(dialogs->errors.empty()) << c.name;
+        EXPECT_EQ(FolderContents(dir.path()), before) << c.name;
+        EXPECT_FALSE(RestartRequested) << c.name;
+    }
+}
+
+// The update server named by "lang.ini" does not listen: both checks chosen
+// from the Help menu say so, in the language of the window.
+TEST_F(OnlineUpdateTest, AnUnreachableServerIsToldByBothChecksInBothLanguages)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    // The first "updateserver" of the file is the one read.
+    const QString closed = QStringLiteral("updateserver=http://127.0.0.1:%1\n").arg(port);
+    const QString english = QStringLiteral("The update server cannot be reached.");
+    const QString chinese = QString::fromUtf8("无法连接更新服务器。");
+    const QString texts = QStringLiteral("engnetwork_connect_fail=%1\nchsnetwork_connect_fail=%2\n").arg(english, chinese);
+    struct Case {
+        const char* item;
+        const char* language;
+        QString says;
+    };
+    const Case cases[] = {
+        {Names::Update1, "lang=0\n", english},
+        {Names::Update1, "lang=1\n", chinese},
+        {Names::DBUpdate, "lang=0\n", english},
+        {Names::DBUpdate, "lang=1\n", chinese},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + ", " + c.language);
+        OpenWindow(closed + QString::fromLatin1(c.language) + texts);
+        dialogs->errors.clear();
+        scripted->infos.clear();
+        bool updateDialog = false;
+        scripted->onModal = [&](QDialog& shown) { updateDialog = dynamic_cast<TfrmUpdate*>(&shown) != nullptr; };
+        ASSERT_TRUE(Choose(c.item));
+        // The program check's failure goes to the error box, the database
+        // check's to its message dialog and the memo.
+        const std::vector<QString>& told = std::string_view(c.item) == Names::Update1 ? dialogs->errors : scripted->infos;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].section(QLatin1Char('\n'), 0, 0), c.says);
+        EXPECT_EQ(dialogs->errors.size() + scripted->infos.size(), 1u);
+        EXPECT_FALSE(updateDialog);
+        EXPECT_FALSE(window->IsClosing());
+    }
 }
 
 TEST_F(OnlineUpdateTest, EveryFailedInstallLeavesTheProgramFolderAsItWas)
