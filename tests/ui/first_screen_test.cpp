@@ -27,14 +27,14 @@ protected:
     }
 
     // The offered side-bar entries whose picture is empty.
-    QStringList EntriesWithoutPicture() const
+    std::string EntriesWithoutPicture() const
     {
         QStringList empty;
         auto* offered = window->findChild<SideBarList*>(QStringLiteral("ListBox1"));
         for (int i = 0; i < offered->Count(); ++i)
             if (offered->ItemAt(i)->Image()->pixmap().isNull())
                 empty << offered->ItemAt(i)->objectName();
-        return empty;
+        return empty.join(QStringLiteral(", ")).toStdString();
     }
 };
 
@@ -45,14 +45,14 @@ TEST_F(FirstScreenTest, TheStartPageShowsTheLogoAndEverySideBarEntryAPicture)
     const auto* logo = w.Control<QLabel>(QString::fromLatin1(Names::imgLogo));
     ASSERT_TRUE(user::Reachable(logo));
     EXPECT_FALSE(logo->pixmap().isNull());
-    EXPECT_EQ(EntriesWithoutPicture(), QStringList());
+    EXPECT_EQ(EntriesWithoutPicture(), "");
 
     // And so for the pages of every sample model.
     const QList<QAction*> all = w.Control<QMenu>(QStringLiteral("Version1"))->actions();
     for (qsizetype i = 2; i < all.size(); ++i) {
         SCOPED_TRACE(all[i]->property("Hint").toString().toStdString());
         ASSERT_TRUE(user::Choose(all[i]));
-        EXPECT_EQ(EntriesWithoutPicture(), QStringList());
+        EXPECT_EQ(EntriesWithoutPicture(), "");
     }
 }
 

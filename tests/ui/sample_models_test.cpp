@@ -36,7 +36,7 @@ protected:
             SideBarItem* entry = offered->ItemAt(i);
             if (!user::Click(entry))
                 continue;
-            if (control->isVisible())
+            if (control->isVisibleTo(window.get()))
                 return entry;
         }
         return nullptr;
@@ -98,7 +98,7 @@ TEST_F(SampleModelsTest, EveryTableCanBeChangedInItsEditor)
             ASSERT_NE(EntryShowing(list), nullptr);
             const QString before = Box(item)->text();
             ASSERT_TRUE(OpenEditor(item));
-            EXPECT_NE(Box(item)->text(), before) << "the editor changed no point";
+            EXPECT_TRUE(Box(item)->text() != before) << "the editor changed no point";
             EXPECT_TRUE(dialogs->messages.empty() && scripted->errors.empty()) << "the editor did not open";
         }
     }
