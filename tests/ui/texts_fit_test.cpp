@@ -93,10 +93,16 @@ protected:
         return *window;
     }
 
-    // Remembers every cut text of `root`, with where the walk was.
+    // Remembers every cut text of `root`, with where the walk was. With
+    // ESC_SCREENSHOT_DIR set, a picture of each place is kept there.
     void Look(QWidget& root, const std::string& where)
     {
         QCoreApplication::processEvents();
+        if (const QString shots = qEnvironmentVariable("ESC_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QString name = QString::fromStdString(where);
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            root.grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+        }
         for (const std::string& text : textfit::CutTexts(root))
             if (FSeen.insert(text).second)
                 FCut.push_back(where + ": " + text);
