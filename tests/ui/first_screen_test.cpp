@@ -1,6 +1,7 @@
 // What the program shows first: the logo on the start page and a picture
 // on every side-bar entry, from the pictures shipped beside "lang.ini".
 #include "shell_fixture.h"
+#include "shipped_data.h"
 #include "user_actions.h"
 
 #include "core/control_names.h"
@@ -16,12 +17,13 @@ class FirstScreenTest : public ShellTest {
 protected:
     void SetUp() override
     {
-        const QDir data(QDir(qEnvironmentVariable("ESC_SOURCE_DIR")).filePath(QStringLiteral("data")));
-        QDirIterator files(data.path(), QDir::Files, QDirIterator::Subdirectories);
+        const QDir data = ShippedDataFolder();
+        ASSERT_TRUE(QFile::copy(data.filePath(QStringLiteral("lang.ini")), dir.filePath(QStringLiteral("lang.ini"))));
+        QDirIterator files(data.filePath(QStringLiteral("pictures")), QDir::Files);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pictures")));
         while (files.hasNext()) {
             const QString file = files.next();
             const QString name = data.relativeFilePath(file);
-            QDir(dir.path()).mkpath(QFileInfo(name).path());
             ASSERT_TRUE(QFile::copy(file, dir.filePath(name))) << name.toStdString();
         }
     }

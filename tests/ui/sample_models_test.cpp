@@ -1,6 +1,7 @@
 // The sample models shipped in "lang.ini", as a user meets them in demo
 // mode: every item can be reached from the side bar, and every table can
 // be changed in its editor.
+#include "shipped_data.h"
 #include "table_editing_fixture.h"
 
 #include "core/model.h"
@@ -16,7 +17,7 @@ class SampleModelsTest : public TableEditingTest {
 protected:
     void SetUp() override
     {
-        QFile shipped(QDir(qEnvironmentVariable("ESC_SOURCE_DIR")).filePath(QStringLiteral("data/lang.ini")));
+        QFile shipped(ShippedDataFolder().filePath(QStringLiteral("lang.ini")));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << "the shipped lang.ini";
         WriteFile(QStringLiteral("lang.ini"), shipped.readAll());
         MakeWindow();

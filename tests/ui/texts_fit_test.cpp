@@ -5,6 +5,7 @@
 // the message box).
 #include "shell_fixture.h"
 #include "text_fit.h"
+#include "shipped_data.h"
 #include "user_actions.h"
 #include "web_fixture.h"
 
@@ -60,7 +61,7 @@ protected:
 
     void SetUp() override
     {
-        QFile shipped(QDir(qEnvironmentVariable("ESC_SOURCE_DIR")).filePath(QStringLiteral("data/lang.ini")));
+        QFile shipped(ShippedDataFolder().filePath(QStringLiteral("lang.ini")));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << "the shipped lang.ini";
         // The rig's server in place of the shipped one.
         QString lang = QString::fromUtf8(shipped.readAll());
