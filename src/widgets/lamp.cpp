@@ -25,7 +25,7 @@ Lamp::Lamp(QWidget* parent)
     setFixedSize(22, 22);
     FBlink->setInterval(250);
     connect(FBlink, &QTimer::timeout, this, [this] {
-        FDimmed = !FDimmed;
+        FLit = !FLit;
         update();
     });
 }
@@ -39,14 +39,17 @@ void Lamp::SetColorText(const QString& argb)
 
 void Lamp::StartAnimation()
 {
-    if (!FBlink->isActive())
-        FBlink->start();
+    if (FBlink->isActive())
+        return;
+    FLit = true;
+    FBlink->start();
+    update();
 }
 
 void Lamp::StopAnimation()
 {
     FBlink->stop();
-    FDimmed = false;
+    FLit = true;
     update();
 }
 
@@ -59,7 +62,9 @@ void Lamp::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = FDimmed ? FFill.darker(250) : FFill;
+    // Dimming the fill is not enough: the dark idle colour dimmed is as
+    // black as it was.
+    const QColor fill = !IsAnimating() ? FFill : ColorFromArgbText(QString::fromLatin1(FLit ? kBlinkLit : kBlinkDark));
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(fill);
     const int d = std::min(width(), height()) - 2;

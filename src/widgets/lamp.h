@@ -9,7 +9,9 @@ class QTimer;
 // A round indicator lamp. Its fill colour is what the device code compares
 // ("#FF00AA00" green: connected, "#FF004A00" dark: idle); blinking only
 // changes what is painted, so a lamp that blinks while a transfer runs still
-// reads as the colour it was given.
+// reads as the colour it was given. A blinking lamp switches between a lit
+// and a dark state whatever its colour, so a user sees the transfer run even
+// on the dark idle lamp.
 class Lamp : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +24,12 @@ public:
     QString ColorText() const { return FColorText; }
     void SetColorText(const QString& argb);
 
-    // The colour-key animation: alternates between the fill and a dimmed fill.
+    // The painted states of a blinking lamp.
+    static constexpr const char* kBlinkLit = "#FF20E020";
+    static constexpr const char* kBlinkDark = "#FF002000";
+
+    // The colour-key animation: alternates between the lit and the dark state,
+    // starting lit.
     void StartAnimation();
     void StopAnimation();
     bool IsAnimating() const;
@@ -35,7 +42,7 @@ protected:
 private:
     QString FColorText = QString::fromLatin1(kDark);
     QColor FFill;
-    bool FDimmed = false;
+    bool FLit = true; // the state a blinking lamp shows now
     QTimer* FBlink;
 };
 

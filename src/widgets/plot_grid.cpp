@@ -89,10 +89,10 @@ void PaintCurve(QPainter& painter, const CurvePicture& picture)
     QPolygonF curve;
     for (int i = 0; i <= last; ++i)
         curve << at(i);
-    // The outline of the polygon through the points, as the devices' own
-    // editor draws it: its closing edge runs from the last point to point 0.
+    // An open line through the points: a closing edge from the last point
+    // back to point 0 would read as a second curve.
     painter.setPen(QPen(QColor(QString::fromLatin1(kCurveColour)), kStroke));
-    painter.drawPolygon(curve);
+    painter.drawPolyline(curve);
 
     for (int32_t node : picture.nodes) {
         if (node < 0 || node > last)

@@ -45,8 +45,9 @@ private:
     int FRows = 8;
 };
 
-// What a curve editor paints on its plot: the axes, the curve through
-// points 0 to `last` (point i at x = 16 + i x step, y = 271 - value) and a
+// What a curve editor paints on its plot: the axes, the curve as an open
+// line through points 0 to `last` (point i at x = 16 + i x step,
+// y = 271 - value) and a
 // small mark on each node, in the colour `markColour` gives for its point.
 struct CurvePicture {
     std::span<const int32_t> points;

@@ -96,7 +96,8 @@ TEST_F(ShippedLang, ModelSectionsLoadWithoutClampingOrSkippedEntries)
         std::set<int> placed;
         for (int t = 0; t < model->tabcount; ++t) {
             const QString& group = model->tabs[static_cast<size_t>(t)].group;
-            const QStringList parts = group.split(u',');
+            // As the page builder reads it: an empty list has no entries.
+            const QStringList parts = SplitText(QStringLiteral(","), group, 0);
             const auto indexes = GroupItems(group, model->itemcount);
             EXPECT_EQ(static_cast<qsizetype>(indexes.size()), parts.size() - parts.count(QStringLiteral("-")))
                 << "page " << t + 1 << ": " << group.toStdString();
@@ -149,4 +150,30 @@ TEST_F(ShippedLang, ModelSectionsLoadWithoutClampingOrSkippedEntries)
     EXPECT_TRUE(storedModes);
     for (int mode = 0; mode <= 14; ++mode)
         EXPECT_TRUE(modes.count(mode)) << "no sample item of mode " << mode;
+}
+
+// The start page's logo and the side-bar pictures: named in "lang.ini", and
+// copied by the build beside the program, where the program looks for them.
+TEST_F(ShippedLang, EveryPictureItNamesLiesBesideTheProgram)
+{
+    const QDir beside(QDir(QCoreApplication::applicationDirPath()).filePath(".."));
+    const auto expectPicture = [&beside](const QString& section, const QString& key, bool required) {
+        const QString path = IniDocument::FromFile(ShippedLangIni()).ReadString(section, key, QString());
+        if (path.isEmpty()) {
+            EXPECT_FALSE(required) << section.toStdString() << " names no " << key.toStdString();
+            return;
+        }
+        EXPECT_TRUE(QFileInfo(beside.filePath(path)).isFile())
+            << section.toStdString() << " " << key.toStdString() << ": " << path.toStdString() << " is not in "
+            << beside.absolutePath().toStdString();
+    };
+    for (const char* key : {"aboutimage", "abouticon", "firmwareicon", "dataicon", "calcicon"})
+        expectPicture(QStringLiteral("common"), QString::fromLatin1(key), true);
+    for (const ModelMenuEntry& entry : ReadModelMenuEntries(FIni)) {
+        for (const char* key : {"abouticon", "firmwareicon", "dataicon", "calcicon"})
+            expectPicture(entry.hint, QString::fromLatin1(key), false);
+        const int tabs = FIni.ReadInteger(entry.hint, "tab", 0);
+        for (int n = 1; n <= tabs; ++n)
+            expectPicture(entry.hint, QStringLiteral("tab%1_icon").arg(n), true);
+    }
 }

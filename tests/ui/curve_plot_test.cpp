@@ -69,8 +69,38 @@ TEST(CurvePlot, ByteCurveMarksEveryNodeInBlue)
     EXPECT_TRUE(PaintedNear(image, 16 + 510, 16, kNodeColour)) << "node 255: no lock in a byte curve";
     EXPECT_TRUE(PaintedNear(image, 16 + 100, 271 - 20, kCurveColour)) << "point 50, on the way to the node";
     EXPECT_TRUE(PaintedNear(image, 16 + 400, 271 - 179, kCurveColour)) << "point 200";
-    EXPECT_TRUE(PaintedNear(image, 16 + 100, 271 - 50, kCurveColour))
-        << "the outline closes from the last point back to point 0";
+}
+
+// The curve is an open line: nothing runs from its last point back to
+// point 0. Each case names a pixel that such a closing edge would cross and
+// the open curve does not.
+TEST(CurvePlot, NoLineRunsFromTheLastPointBackToTheFirst)
+{
+    TfrmGraph byteCurve(nullptr);
+    byteCurve.SetAxisTexts(ByteCurveAxes().x, ByteCurveAxes().y);
+    byteCurve.Curve().Reset();
+    byteCurve.Curve().LeftPress(100, 40); // 0 up to 40 at point 100, then up to 255
+
+    TfrmGraph2 frequencyCurve(nullptr);
+    frequencyCurve.Curve().FXStep = 8.0f;
+    frequencyCurve.Curve().FPoints.fill(100);
+    frequencyCurve.Curve().LeftPress(32, 200); // a peak between two ends at 100
+
+    const struct {
+        const char* editor;
+        CurveDialog* dialog;
+        QPoint closingEdge; // on the line from the last point to point 0
+        QPoint onCurve;     // the curve itself at that x
+    } cases[] = {
+        {"byte curve", &byteCurve, {16 + 100, 271 - 50}, {16 + 100, 271 - 20}},
+        {"frequency curve", &frequencyCurve, {16 + 16 * 8, 271 - 100}, {16 + 16 * 8, 271 - 150}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        const QImage image = Painted(*c.dialog);
+        EXPECT_TRUE(PaintedNear(image, c.onCurve.x(), c.onCurve.y(), kCurveColour));
+        EXPECT_FALSE(PaintedNear(image, c.closingEdge.x(), c.closingEdge.y(), kCurveColour));
+    }
 }
 
 TEST(CurvePlot, FrequencyCurve)

@@ -101,21 +101,23 @@ QWidget* BuildGovernorPage(QWidget* parent)
     Named<QLabel>(page, Names::lblPoles, U8("电机磁极数"))->setGeometry(16, 24, 110, 24);
     WholeNumberBox(page, Names::nbPoles, 2, 50, 8)->setGeometry(130, 24, 100, 24);
 
+    // The captions take what they need in the shipped fonts ("Main Gear
+    // Teeth" lost its last letter at 92 pixels); the boxes follow them.
     auto* select = Named<QGroupBox>(page, Names::gbSelect, U8("齿轮比设置"));
-    select->setGeometry(12, 64, 230, 168);
+    select->setGeometry(12, 64, 250, 168);
     auto* byTeeth = Named<QRadioButton>(select, Names::rbDJC, U8("电机齿齿数"));
-    byTeeth->setGeometry(10, 26, 112, 24);
+    byTeeth->setGeometry(10, 26, 128, 24);
     NumberBox* motorTeeth = WholeNumberBox(select, Names::nbDJC, 1, 1000, 10);
-    motorTeeth->setGeometry(122, 26, 96, 24);
+    motorTeeth->setGeometry(142, 26, 96, 24);
     motorTeeth->setEnabled(false);
-    Named<QLabel>(select, Names::lblZC, U8("主齿数"))->setGeometry(28, 60, 92, 24);
+    Named<QLabel>(select, Names::lblZC, U8("主齿数"))->setGeometry(28, 60, 110, 24);
     NumberBox* mainTeeth = WholeNumberBox(select, Names::nbZC, 1, 1000, 110);
-    mainTeeth->setGeometry(122, 60, 96, 24);
+    mainTeeth->setGeometry(142, 60, 96, 24);
     mainTeeth->setEnabled(false);
-    Named<QRadioButton>(select, Names::rbCB, U8("齿轮比"))->setGeometry(10, 100, 112, 24);
+    Named<QRadioButton>(select, Names::rbCB, U8("齿轮比"))->setGeometry(10, 100, 128, 24);
     NumberBox* ratio = WholeNumberBox(select, Names::nbCB, 1, 100, 10);
     ratio->setDecimals(2);
-    ratio->setGeometry(122, 100, 96, 24);
+    ratio->setGeometry(142, 100, 96, 24);
 
     Named<QLabel>(page, Names::lblTH, U8("油门值"))->setGeometry(258, 4, 90, 20);
     Named<QLabel>(page, Names::lblRPM, U8("主旋翼转速"))->setGeometry(388, 4, 100, 20);

@@ -1,6 +1,7 @@
 #include "app/ui/program_entry.h"
 
 #include "app/app_log.h"
+#include "widgets/program_font.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,6 +15,7 @@ bool StartDetached(const QString& program)
 
 int RunProgram(QApplication& app, ShellOptions options, const ProcessLauncher& launch)
 {
+    ApplyProgramFont();
     try {
         auto window = std::make_unique<TfrmInterface>(std::move(options));
         window->show();

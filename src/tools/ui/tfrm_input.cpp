@@ -40,46 +40,49 @@ TfrmInput::TfrmInput(QWidget* parent)
     image->setGeometry(5, 2, 128, 85);
     image->setScaledContents(true);
 
+    // The sheet keeps its designed frames; inside them the labels are as
+    // wide as their bold captions need in the shipped fonts, and the boxes
+    // beside them give up that room.
     QFrame* names = Frame(146, 6, 598, 52);
-    LabelledEdit(names, "eDriver", 5, 2, 393, 25, 50);
-    LabelledEdit(names, "eEvent", 5, 27, 393, 25, 50);
+    LabelledEdit(names, "eDriver", 5, 2, 393, 25, 58);
+    LabelledEdit(names, "eEvent", 5, 27, 393, 25, 58);
     LabelledEdit(names, "eNation", 406, 2, 188, 25, 66);
     LabelledEdit(names, "eDate", 406, 27, 188, 25, 66);
 
     QFrame* car = Frame(146, 60, 598, 29);
-    Label(car, "lChassis", 5, 3, 55, 22);
-    Edit(car, "eChassis", 60, 3, 150, 22);
-    LabelledEdit(car, "eFinal", 217, 2, 182, 25, 100);
-    Label(car, "lTyres", 406, 3, 71, 22);
-    Edit(car, "eTyres", 477, 3, 117, 22);
+    Label(car, "lChassis", 5, 3, 64, 22);
+    Edit(car, "eChassis", 69, 3, 116, 22);
+    LabelledEdit(car, "eFinal", 190, 2, 209, 25, 128);
+    Label(car, "lTyres", 406, 3, 76, 22);
+    Edit(car, "eTyres", 482, 3, 112, 22);
 
-    QFrame* track = Frame(6, 91, 350, 99);
+    // The track frame takes 30 pixels of the power frame: a radio button's
+    // caption ("TECHNICAL", "CONCRETE") needs more than the 80 pixels that
+    // three buttons beside a row label had.
+    QFrame* track = Frame(6, 91, 380, 99);
     const char* rowLabels[] = {"lTrack", "lTraction", "lSurface", "lType"};
     const int rowButtons[] = {2, 3, 3, 3};
     int number = 1;
     for (int row = 0; row < 4; ++row) {
         const int y = 2 + 24 * row;
-        Label(track, rowLabels[row], 5, y, 103, 22);
+        Label(track, rowLabels[row], 5, y, 75, 22);
         // Each row is its own radio group.
         auto* group = new QButtonGroup(track);
         for (int k = 0; k < rowButtons[row]; ++k)
-            group->addButton(Radio(track, number++, 108 + 80 * k, y));
+            group->addButton(Radio(track, number++, 80 + 98 * k, y));
     }
 
-    QFrame* power = Frame(360, 91, 384, 99);
-    Label(power, "lMotor", 5, 2, 130, 22);
-    Edit(power, "eMotor", 108, 2, 140, 22);
-    LabelledEdit(power, "eEndbell", 249, 2, 131, 22, 90);
-    Label(power, "lRotor", 5, 26, 130, 22);
-    Choice(power, "eRotor", 108, 26, 272, 22);
-    Label(power, "lBattery", 5, 50, 130, 22);
-    Edit(power, "eBattery", 108, 50, 272, 22);
-    Label(power, "lEcs", 5, 74, 130, 22);
-    Choice(power, "eEcs", 135, 74, 125, 22);
-    Edit(power, "eVersion", 263, 74, 117, 22);
-    // The labels lie under the boxes that follow them on the row.
-    for (const char* label : {"lMotor", "lRotor", "lBattery", "lEcs"})
-        findChild<QLabel*>(Name(label))->lower();
+    QFrame* power = Frame(390, 91, 354, 99);
+    Label(power, "lMotor", 5, 2, 60, 22);
+    Edit(power, "eMotor", 68, 2, 102, 22);
+    LabelledEdit(power, "eEndbell", 174, 2, 175, 22, 116);
+    Label(power, "lRotor", 5, 26, 60, 22);
+    Choice(power, "eRotor", 68, 26, 281, 22);
+    Label(power, "lBattery", 5, 50, 60, 22);
+    Edit(power, "eBattery", 68, 50, 281, 22);
+    Label(power, "lEcs", 5, 74, 144, 22);
+    Choice(power, "eEcs", 150, 74, 96, 22);
+    Edit(power, "eVersion", 250, 74, 99, 22);
 
     QFrame* note = Frame(6, 192, 738, 50);
     auto* noteLabel = Label(note, "eNoteLabel", 5, 3, 60, 44);
@@ -152,7 +155,7 @@ QRadioButton* TfrmInput::Radio(QWidget* parent, int number, int x, int y)
 {
     auto* button = new QRadioButton(parent);
     button->setObjectName(QStringLiteral("RadioButton%1").arg(number));
-    button->setGeometry(x, y, 80, 22);
+    button->setGeometry(x, y, 96, 22);
     return button;
 }
 
