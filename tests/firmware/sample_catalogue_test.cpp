@@ -55,6 +55,7 @@ TEST_F(SampleCatalogueTest, EverySampleDeviceSeesItsBatch)
         {"CAR_ESC", "QX4C-SL20", "V4.00A", {"V4.02", "V4.00"}},
         {"Velmor ESC", "KES-80HV", "V1.20", {"V1.30", "V1.20"}},
         {"BOAT_ESC", "QX4A-KZ", "V1.05", {"V1.10", "V1.05"}},
+        {"PROGRAMECARD", "QXRHarLINKV1.0", "V1.00", {"V1.20", "V1.10", "V1.00"}},
     };
     for (const SampleDevice& d : devices) {
         SCOPED_TRACE(d.hardware + " " + d.firmware);

@@ -156,7 +156,10 @@ void SimFirmwareController::OnLinkImageBlock(const HostFrame& frame, int part)
     if (!repeat) {
         if (index == 0) {
             if (part == 2 && !FImage1Done) {
-                Violation("image 2 without image 1 before it");
+                if (AcknowledgesLastBlock())
+                    Violation("image 2 without image 1 before it");
+                else
+                    Note("image 2 without image 1 before it: refused");
                 ReplyLinkShort(head, kNak);
                 return;
             }
@@ -184,7 +187,7 @@ void SimFirmwareController::OnLinkImageBlock(const HostFrame& frame, int part)
         FLastBlock = index;
         ++FPieces;
     }
-    if (fault != Fault::Drop)
+    if (fault != Fault::Drop && (!last || AcknowledgesLastBlock()))
         ReplyLinkShort(head, kAck);
     if (!last || repeat)
         return;

@@ -77,6 +77,11 @@ protected:
     void HandleRegister(const HostFrame& frame) override;
     bool HandleRawReport(const uint8_t* report, size_t length) override;
     void OnPowerUp() override;
+    // Whether the block that ends a LINK image is acknowledged like the
+    // others. A device that does not acknowledge it cannot tell the program
+    // that it refused it either, so image 2 arriving without image 1 before
+    // it is then the device's loss, not the program's fault.
+    virtual bool AcknowledgesLastBlock() const { return true; }
 
 private:
     struct StepFault {

@@ -34,6 +34,7 @@
 #include "sim/sim_frames.h"
 #include "sim/sim_identity.h"
 #include "sim/sim_interface_box.h"
+#include "sim/sim_lcd_box.h"
 #include "sim/sim_speed_controller.h"
 #include "sim/transcript.h"
 #include "sim/virtual_clock.h"

@@ -1,43 +1,58 @@
-// ESC Workbench with a simulated speed controller plugged in instead of real
-// USB devices: for trying the device operations (identify, read, show, write,
+// ESC Workbench with a simulated device plugged in instead of real USB
+// devices: for trying the device operations (identify, read, show, write,
 // factory reset, firmware upgrade) without hardware. A test tool, never
 // installed.
 //
-//   esc-workbench-sim [--register] [--walk | --flash] [--help-menu]
-//   esc-workbench-sim --box [--walk] [--help-menu]
+//   esc-workbench-sim [--register | --lcd] [--walk | --flash] [--help-menu]
+//   esc-workbench-sim --box [--walk | --flash] [--help-menu]
 //
-// The device poses as a demo model of the "lang.ini" beside the program
-// (the register-framed boat model with --register, else the airplane ESC),
-// runs a firmware of the sample model databases beside the program, and
-// answers on the real clock, each report after 1 ms. --walk, once "Write ESC"
-// is offered, changes the first list a user can reach, presses "Write ESC"
-// and leaves the outcome on screen. --flash shows the device page with its
-// firmware catalogue and, after three seconds, flashes the newest version
-// listed. --help-menu shows the Help menu, which the delivered configuration
-// hides, for trying its commands.
+// The speed controller poses as a demo model of the "lang.ini" beside the
+// program (the register-framed boat model with --register, else the
+// airplane ESC), runs a firmware of the sample model databases beside the
+// program, and answers on the real clock, each report after 1 ms. --walk,
+// once "Write ESC" is offered, changes the first list a user can reach,
+// presses "Write ESC" and leaves the outcome on screen. --flash shows the
+// device page with its firmware catalogue and, after three seconds, flashes
+// the newest version listed. --help-menu shows the Help menu, which the
+// delivered configuration hides, for trying its commands.
 //
-// --box plugs in an interface box instead, with controllers on channels 2, 3
-// and 5 (posing as the "Velmor ESC" and "AIRPLANE_ESC" models). The program
-// then runs from a temporary folder with a copy of "lang.ini" and a
+// --lcd plugs in the LCD program box instead, after choosing it in the
+// device menu as a user would. --flash flashes the newest version its
+// catalogue lists; --walk (the box has no settings to write) shows the
+// device page and says what its identity boxes show.
+//
+// --box plugs in an interface box instead, with controllers that take
+// firmware on channels 2, 3 and 5 (posing as the "Velmor ESC" model). The
+// program then runs from a temporary folder with a copy of "lang.ini" and a
 // "config.dat" that offers the box's five modes and the channel colour and
 // rotation. --walk with --box chooses "RELAYBOX UART->ESC", scans the
 // channels and leaves the channel firmware page on screen; some seconds
 // later it chooses "RELAYBOX ESC Param" and reads channel 3 on the channel
-// page. Each step is said on the console ("walk: ...").
+// page. --flash with --box scans the same way and then runs the channel
+// firmware loop on the channels the scan checked.
+//
+// Each step is said on the console ("walk: ...", "flash: ..."), also what a
+// step waits for, and every run ends by saying the message the window
+// showed for its operation: "walk: outcome: <message>" or
+// "flash: outcome: <message>".
 #include "app/device_notifier.h"
 #include "app/ui/program_entry.h"
+#include "console_steps.h"
 #include "core/control_names.h"
-#include "widgets/parameter_controls.h"
+#include "link/ui/device_discovery.h"
 #include "sim/sim_firmware_controller.h"
+#include "sim/sim_lcd_box.h"
 #include "sim/sim_rig.h"
 #include "support/model_pose.h"
 #include "ui/user_actions.h"
+#include "widgets/parameter_controls.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,123 +62,183 @@
 
 namespace {
 
-// Waits until a user could press "Write ESC", then picks another entry in
-// the first list a user can reach on the parameter pages (clicking the
-// side-bar entry of its page first) and presses "Write ESC", as a user
-// would; a step a user could not take is said on the console.
+using console::Say;
+using console::Step;
+using console::WaitFor;
+
+constexpr const char* kWalk = "walk";
+constexpr const char* kFlash = "flash";
+
+QPlainTextEdit* Memo(TfrmInterface& window, const char* name)
+{
+    return window.Control<QPlainTextEdit>(QString::fromLatin1(name));
+}
+
+// ---- a speed controller ----
+
+// Once a user could press "Write ESC": picks another entry in the first list
+// a user can reach on the parameter pages (clicking the side-bar entry of
+// its page first) and presses "Write ESC".
 void Walk(TfrmInterface& window)
 {
     auto* write = window.Control<QPushButton>(Names::btnUpdate);
-    if (!user::Reachable(write)) {
-        QTimer::singleShot(200, &window, [&window] { Walk(window); });
-        return;
-    }
-    for (int number = Number(PageId::FirstParameter); number <= Number(PageId::LastParameter); ++number) {
-        QWidget* page = window.Page(number);
-        SideBarItem* entry = window.ListBoxItem(number);
-        if (!page || !user::Reachable(entry))
-            continue;
-        for (auto* list : page->findChildren<ListCombo*>()) {
-            if (!list->objectName().startsWith(QLatin1String("cbItem")) || !list->isEnabled() || list->count() < 2)
+    WaitFor(window, kWalk, QStringLiteral("\"Write ESC\" to be offered"), [write] { return bool(user::Reachable(write)); }, [&window, write] {
+        for (int number = Number(PageId::FirstParameter); number <= Number(PageId::LastParameter); ++number) {
+            QWidget* page = window.Page(number);
+            SideBarItem* entry = window.ListBoxItem(number);
+            if (!page || !user::Reachable(entry))
                 continue;
-            if (page->isHidden() && !user::Click(entry))
-                continue;
-            const int next = (list->currentIndex() + 1) % list->count();
-            const ::testing::AssertionResult chosen = user::Choose(list, next);
-            if (chosen)
-                qInfo().noquote() << "walk: chose" << list->itemText(next) << "in" << list->objectName();
-            else
-                qWarning().noquote() << "walk:" << chosen.message();
-            qInfo("walk: pressing Write ESC");
-            const ::testing::AssertionResult pressed = user::Press(write);
-            if (!pressed)
-                qWarning().noquote() << "walk:" << pressed.message();
-            return;
+            for (auto* list : page->findChildren<ListCombo*>()) {
+                if (!list->objectName().startsWith(QLatin1String("cbItem")) || !list->isEnabled() || list->count() < 2)
+                    continue;
+                if (page->isHidden() && !user::Click(entry))
+                    continue;
+                const int next = (list->currentIndex() + 1) % list->count();
+                Step(kWalk, QStringLiteral("chose %1 in %2").arg(list->itemText(next), list->objectName()), user::Choose(list, next));
+                console::PressForOutcome(kWalk, QStringLiteral("pressing Write ESC"), write, Memo(window, Names::eMessage),
+                                         [&window] { Walk(window); });
+                return;
+            }
         }
-    }
-    qWarning("walk: no list a user could change");
+        Say(kWalk, QStringLiteral("no list a user could change"));
+    });
 }
 
-// Shows the catalogue, then flashes the newest version it lists.
+// The device page's catalogue lists a version a user can upgrade to, and
+// the side bar leads to that page.
+bool CatalogueReady(TfrmInterface& window)
+{
+    auto* list = window.Control<QComboBox>(Names::cbFirmware);
+    auto* upgrade = window.Control<QPushButton>(Names::btnUpgrade);
+    return window.State().FConnected && list && list->count() > 0 && upgrade && upgrade->isEnabled()
+           && user::Reachable(window.ListBoxItem(Number(SideBarEntry::Device)));
+}
+
+bool ShowDevicePage(TfrmInterface& window)
+{
+    if (!window.Page(Number(PageId::Device))->isHidden())
+        return true;
+    return Step(kFlash, QStringLiteral("open the device page"), user::Click(window.ListBoxItem(Number(SideBarEntry::Device))));
+}
+
+// Shows the device page with its catalogue, then flashes the newest version
+// it lists (the speed controller or the LCD program box).
 void Flash(TfrmInterface& window)
 {
-    auto* upgrade = window.Control<QPushButton>(Names::btnUpgrade);
-    if (!window.State().FConnected || window.State().FBusy || !upgrade || !upgrade->isEnabled()) {
-        QTimer::singleShot(200, &window, [&window] { Flash(window); });
-        return;
-    }
-    if (const ::testing::AssertionResult shown = user::Click(window.ListBoxItem(Number(SideBarEntry::Device))); !shown)
-        qWarning().noquote() << "flash:" << shown.message();
-    QTimer::singleShot(3000, &window, [&window, upgrade] {
-        if (const ::testing::AssertionResult chosen = user::Choose(window.Control<QComboBox>(Names::cbFirmware), 0); !chosen)
-            qWarning().noquote() << "flash:" << chosen.message();
-        if (const ::testing::AssertionResult pressed = user::Press(upgrade); !pressed)
-            qWarning().noquote() << "flash:" << pressed.message();
+    const QString awaited = QStringLiteral("the device to be identified and its catalogue to list a version");
+    WaitFor(window, kFlash, awaited, [&window] { return CatalogueReady(window); }, [&window, awaited] {
+        ShowDevicePage(window);
+        // A few seconds to look at the catalogue before the upgrade starts.
+        QTimer::singleShot(3000, &window, [&window, awaited] {
+            WaitFor(window, kFlash, awaited, [&window] { return CatalogueReady(window); }, [&window] {
+                if (!ShowDevicePage(window))
+                    return;
+                auto* list = window.Control<QComboBox>(Names::cbFirmware);
+                Step(kFlash, QStringLiteral("choose %1").arg(list->itemText(0)), user::Choose(list, 0));
+                console::PressForOutcome(kFlash, QStringLiteral("pressing Upgrade"), window.Control<QPushButton>(Names::btnUpgrade),
+                                         Memo(window, Names::eMessage), [&window] { Flash(window); });
+            });
+        });
     });
+}
+
+// ---- the LCD program box ----
+
+// The box is there once the device page shows its identity.
+bool LcdBoxIdentified(TfrmInterface& window)
+{
+    return window.State().FConnected && window.State().FController == "PROGRAMECARD";
+}
+
+// The box has no settings to write: the walk shows the device page and
+// says what its identity boxes show.
+void LcdWalk(TfrmInterface& window)
+{
+    WaitFor(window, kWalk, QStringLiteral("the LCD program box to be identified"), [&window] { return LcdBoxIdentified(window); }, [&window] {
+        Step(kWalk, QStringLiteral("open the device page"), user::Click(window.ListBoxItem(Number(SideBarEntry::Device))));
+        QStringList shown;
+        for (const char* box : {Names::eController, Names::eHardware, Names::eFirmware})
+            shown << window.Control<QLineEdit>(QString::fromLatin1(box))->text();
+        Say(kWalk, QStringLiteral("outcome: ") + shown.join(QStringLiteral(" | ")));
+    });
+}
+
+// Chooses the box in the device menu, then plugs it in, as a user would.
+void ChooseAndPlugLcdBox(TfrmInterface& window, sim::SimBackend& backend, const std::string& path)
+{
+    const char* tag = "lcd";
+    Step(tag, QStringLiteral("choose the LCD program box in the device menu"),
+         user::Choose(window.MenuItem(QString::fromLatin1(Names::LCDProgramCard1))));
+    Say(tag, QStringLiteral("plug the box in"));
+    backend.Plug(path);
+    window.Discovery().HidCtlDeviceArrival();
 }
 
 // ---- the interface box ----
 
-// Runs `then` once `ready` holds, looking every 200 ms; gives up (and says
-// so) after about 30 s.
-void WhenReady(TfrmInterface& window, std::function<bool()> ready, std::function<void()> then, int triesLeft = 150)
-{
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        qWarning("walk: gave up waiting");
-        return;
-    }
-    QTimer::singleShot(200, &window, [&window, ready = std::move(ready), then = std::move(then), triesLeft]() mutable {
-        WhenReady(window, std::move(ready), std::move(then), triesLeft - 1);
-    });
-}
+void Press(const char* tag, const char* step, QAbstractButton* button) { Step(tag, QString::fromLatin1(step), user::Press(button)); }
 
-void Say(const char* step, const ::testing::AssertionResult& done)
+// The window is the user's and the identified device is the box itself.
+bool BoxIdentified(TfrmInterface& window)
 {
-    if (done)
-        qInfo("walk: %s", step);
-    else
-        qWarning().noquote() << "walk:" << step << "failed:" << done.message();
-}
-
-// An identification has ended: the window is the user's again.
-bool Settled(const TfrmInterface& window)
-{
-    return window.State().FConnected && !window.State().FBusy && window.centralWidget()->isEnabled();
-}
-
-bool BoxIdentified(const TfrmInterface& window)
-{
-    return Settled(window) && window.State().FController.find("RELAYBOX") != std::string::npos;
+    return window.State().FConnected && window.State().FController.find("RELAYBOX") != std::string::npos;
 }
 
 void ReadChannelThree(TfrmInterface& window)
 {
-    Say("choose RELAYBOX ESC Param", user::Choose(window.MenuItem(QString::fromLatin1(Names::RELAYBOX5))));
-    WhenReady(window, [&window] { return BoxIdentified(window); }, [&window] {
-        Say("open the channel page", user::Click(window.ListBoxItem(Number(SideBarEntry::Channel))));
-        Say("choose channel 3", user::Press(window.Control<QRadioButton>(QStringLiteral("rbChannel3"))));
-        Say("read channel 3", user::Press(window.Control<QPushButton>(Names::btnRead)));
+    Step(kWalk, QStringLiteral("choose RELAYBOX ESC Param"), user::Choose(window.MenuItem(QString::fromLatin1(Names::RELAYBOX5))));
+    WaitFor(window, kWalk, QStringLiteral("the box to be identified"), [&window] { return BoxIdentified(window); }, [&window] {
+        Step(kWalk, QStringLiteral("open the channel page"), user::Click(window.ListBoxItem(Number(SideBarEntry::Channel))));
+        Press(kWalk, "choose channel 3", window.Control<QRadioButton>(QStringLiteral("rbChannel3")));
+        console::PressForOutcome(kWalk, QStringLiteral("read channel 3"), window.Control<QPushButton>(Names::btnRead),
+                                 Memo(window, Names::sMessage), [&window] { ReadChannelThree(window); });
+    });
+}
+
+// Chooses "RELAYBOX UART->ESC", scans the channels for a second and a half
+// and waits for the first channel's controller to be identified; then
+// `then` runs on the channel firmware page.
+void ScanChannels(TfrmInterface& window, const char* tag, std::function<void()> then)
+{
+    Step(tag, QStringLiteral("choose English"), user::Choose(window.MenuItem(QString::fromLatin1(Names::English1))));
+    Step(tag, QStringLiteral("choose RELAYBOX UART->ESC"), user::Choose(window.MenuItem(QString::fromLatin1(Names::RELAYBOX2))));
+    WaitFor(window, tag, QStringLiteral("the box to be identified"), [&window] { return BoxIdentified(window); }, [&window, tag, then] {
+        Step(tag, QStringLiteral("open the channel firmware page"), user::Click(window.ListBoxItem(Number(SideBarEntry::Device))));
+        Press(tag, "start the scan", window.Control<QPushButton>(Names::btnScan));
+        QTimer::singleShot(1500, &window, [&window, tag, then] {
+            Press(tag, "stop the scan", window.Control<QPushButton>(Names::btnScan));
+            // The controller of the first channel is identified next.
+            WaitFor(window, tag, QStringLiteral("the first channel's controller to be identified"), [&window] {
+                return window.State().FConnected && !BoxIdentified(window);
+            }, [&window, tag, then] {
+                Step(tag, QStringLiteral("channel firmware page after the scan"), user::Click(window.ListBoxItem(Number(SideBarEntry::Device))));
+                then();
+            });
+        });
     });
 }
 
 void BoxWalk(TfrmInterface& window)
 {
-    Say("choose English", user::Choose(window.MenuItem(QString::fromLatin1(Names::English1))));
-    Say("choose RELAYBOX UART->ESC", user::Choose(window.MenuItem(QString::fromLatin1(Names::RELAYBOX2))));
-    WhenReady(window, [&window] { return BoxIdentified(window); }, [&window] {
-        Say("open the channel firmware page", user::Click(window.ListBoxItem(Number(SideBarEntry::Device))));
-        Say("start the scan", user::Press(window.Control<QPushButton>(Names::btnScan)));
-        QTimer::singleShot(1500, &window, [&window] {
-            Say("stop the scan", user::Press(window.Control<QPushButton>(Names::btnScan)));
-            // The controller of the first channel is identified next.
-            WhenReady(window, [&window] { return Settled(window) && !BoxIdentified(window); }, [&window] {
-                Say("channel firmware page after the scan", user::Click(window.ListBoxItem(Number(SideBarEntry::Device))));
-                QTimer::singleShot(6000, &window, [&window] { ReadChannelThree(window); });
-            });
+    ScanChannels(window, kWalk, [&window] { QTimer::singleShot(6000, &window, [&window] { ReadChannelThree(window); }); });
+}
+
+// Runs the channel firmware loop on the channels the scan checked, with the
+// newest version the channel catalogue lists.
+void BoxFlash(TfrmInterface& window)
+{
+    ScanChannels(window, kFlash, [&window] {
+        auto* upgrade = window.Control<QPushButton>(Names::btnUpgrade2);
+        WaitFor(window, kFlash, QStringLiteral("the channel catalogue to list a version"), [upgrade] { return bool(user::Reachable(upgrade)); }, [&window, upgrade] {
+            QStringList checked;
+            for (int k = 1; k <= 8; ++k)
+                if (auto* box = window.Control<QCheckBox>(QStringLiteral("cbChannel%1").arg(k)); box && box->isChecked())
+                    checked << box->text();
+            Say(kFlash, QStringLiteral("channels checked by the scan: ") + checked.join(QStringLiteral(", ")));
+            auto* list = window.Control<QComboBox>(Names::scbFirmware);
+            Step(kFlash, QStringLiteral("choose %1").arg(list->itemText(0)), user::Choose(list, 0));
+            console::PressForOutcome(kFlash, QStringLiteral("pressing Upgrade on the channel firmware page"), upgrade,
+                                     Memo(window, Names::vgmMessage), [] {});
         });
     });
 }
@@ -189,43 +264,60 @@ bool MakeBoxFolder(const QTemporaryDir& folder)
     return config.open(QIODevice::WriteOnly) && config.write((json + "]}").toBase64()) > 0;
 }
 
-// The box with its controllers, each posing as a model of "lang.ini", and
-// the colour and rotation the channels' Modbus side reports.
+// The box with its controllers, each posing as a model of "lang.ini" and
+// taking firmware, and the colour and rotation the channels' Modbus side
+// reports.
 void AddBox(sim::SimBackend& backend, const QString& langIni)
 {
     auto& box = backend.Add(std::make_shared<sim::SimInterfaceBox>(sim::DefaultBoxIdentity(), sim::DefaultBoxUsb("/dev/hidraw1")));
-    const std::pair<int, sim::SimIdentity> controllers[] = {
-        {2, {"V1.20", "KES-80HV", "Velmor ESC"}}, {3, {"V1.02", "HW-A1", "AIRPLANE_ESC"}}, {5, {"V1.20", "KES-80HV", "Velmor ESC"}}};
-    for (const auto& [channel, identity] : controllers) {
-        sim::SimSpeedController& esc = box.AddController(channel, sim::Framing::Link, identity);
-        const support::ModelPose pose(support::LoadModelFromFile(langIni, identity), sim::Framing::Link, identity);
+    const sim::SimIdentity velmor{"V1.20", "KES-80HV", "Velmor ESC"};
+    for (const int channel : {2, 3, 5}) {
+        auto& esc = box.AddController<sim::SimFirmwareController>(channel, sim::Framing::Link, velmor);
+        const support::ModelPose pose(support::LoadModelFromFile(langIni, velmor), sim::Framing::Link, velmor);
         pose.Apply(esc);
     }
     box.Registers(2) = {0x0024, 0x0000, 0x0000, 0x0000};
     box.Registers(3) = {0x00A4, 0x1234, 0x5678, 0x0001};
     box.Registers(5) = {0x00C4, 0x0000, 0x0000, 0x0000};
 }
+
+TfrmInterface* MainWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TfrmInterface*>(top))
+            return window;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    console::ListenToConsole();
     const QStringList arguments = app.arguments();
     const bool registerFraming = arguments.contains(QStringLiteral("--register"));
     const bool walk = arguments.contains(QStringLiteral("--walk"));
     const bool flash = arguments.contains(QStringLiteral("--flash"));
     const bool helpMenu = arguments.contains(QStringLiteral("--help-menu"));
     const bool withBox = arguments.contains(QStringLiteral("--box"));
+    const bool withLcdBox = arguments.contains(QStringLiteral("--lcd"));
+    if (withBox && withLcdBox) {
+        qCritical("--box and --lcd each plug in a device of their own; choose one");
+        return 2;
+    }
 
     sim::VirtualClock clock;
     clock.FollowRealTime();
     auto backend = std::make_shared<sim::SimBackend>(clock);
     ShellOptions options;
     options.backend = backend;
-    // Nothing is ever plugged or unplugged here; the first activation finds
-    // the simulated device.
+    // No device notifications: the first activation finds the simulated
+    // device, or (the LCD program box) the walk plugs it in and reports
+    // the arrival as the notifier would.
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
     const QTemporaryDir boxFolder;
+    const std::string lcdPath = "/dev/hidraw2";
     if (withBox) {
         if (!MakeBoxFolder(boxFolder)) {
             qCritical("cannot make the program folder for the box");
@@ -233,6 +325,8 @@ int main(int argc, char** argv)
         }
         AddBox(*backend, boxFolder.filePath(QStringLiteral("lang.ini")));
         options.programFolder = boxFolder.path();
+    } else if (withLcdBox) {
+        backend->Add(std::make_shared<sim::SimLcdBox>(sim::DefaultLcdBoxIdentity(), sim::DefaultLcdBoxUsb(lcdPath)), false);
     } else {
         const sim::SimIdentity identity = registerFraming ? sim::SimIdentity{"V1.05", "QX4A-KZ", "BOAT_ESC"}
                                                           : sim::SimIdentity{"V1.02", "SWIFT-60", "AIRPLANE_ESC"};
@@ -247,15 +341,25 @@ int main(int argc, char** argv)
     }
     if (helpMenu)
         QTimer::singleShot(0, &app, [] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* window = qobject_cast<TfrmInterface*>(top))
-                    window->Control<QMenu>(QString::fromLatin1(Names::Help1))->menuAction()->setVisible(true);
+            if (TfrmInterface* window = MainWindow())
+                window->Control<QMenu>(QString::fromLatin1(Names::Help1))->menuAction()->setVisible(true);
         });
-    if (walk || flash)
-        QTimer::singleShot(500, &app, [withBox, flash] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* window = qobject_cast<TfrmInterface*>(top))
-                    withBox ? BoxWalk(*window) : flash ? Flash(*window) : Walk(*window);
-        });
+    QTimer::singleShot(500, &app, [=] {
+        TfrmInterface* window = MainWindow();
+        if (!window)
+            return;
+        if (withLcdBox)
+            ChooseAndPlugLcdBox(*window, *backend, lcdPath);
+        if (withBox && flash)
+            BoxFlash(*window);
+        else if (withBox && walk)
+            BoxWalk(*window);
+        else if (flash)
+            Flash(*window);
+        else if (walk && withLcdBox)
+            LcdWalk(*window);
+        else if (walk)
+            Walk(*window);
+    });
     return RunProgram(app, std::move(options), nullptr);
 }

@@ -11,6 +11,7 @@ namespace {
 
 const QString kAirplanes = QStringLiteral("AIRPLANE_settings.db3");
 const QString kSurface = QStringLiteral("CAR_settings.db3");
+const QString kProgramBoxes = QStringLiteral("LCD_settings.db3");
 
 struct SampleDatabase {
     QString file;
@@ -41,8 +42,10 @@ std::vector<SampleDatabase> SampleDatabases()
     DeviceBatches masked{QStringLiteral("CAR_ESC QX4C-SL20"), {{{"V4.00A"}, {"V4.02A"}}}, {}, {}, {}};
     DeviceBatches velmor{QStringLiteral("Velmor ESC KES-80HV"), {{{"V1.20"}, {"V1.30A"}}}, {}, {}, {}};
     DeviceBatches boat{QStringLiteral("BOAT_ESC QX4A-KZ"), {{{"V1.05"}, {"V1.10A"}}}, {}, {}, {}};
+    DeviceBatches lcd{QStringLiteral("PROGRAMECARD QXRHarLINKV1.0"), {{{"V1.00"}, {"V1.10A"}, {"V1.20A"}}}, {}, {}, {}};
     return {{kAirplanes, QStringLiteral("2024.03.18"), {sky, swift}},
-            {kSurface, QStringLiteral("2024.05.02"), {trelquist, masked, velmor, boat}}};
+            {kSurface, QStringLiteral("2024.05.02"), {trelquist, masked, velmor, boat}},
+            {kProgramBoxes, QStringLiteral("2024.06.10"), {lcd}}};
 }
 
 bool WriteText(const QString& path, const QString& text)
@@ -77,6 +80,11 @@ const std::vector<SampleFirmware>& SampleFirmwares()
         {kSurface, "Velmor ESC", "KES-80HV", "V1.30A", 1040, 520},
         {kSurface, "BOAT_ESC", "QX4A-KZ", "V1.05", 1180, 620},
         {kSurface, "BOAT_ESC", "QX4A-KZ", "V1.10A", 1240, 660},
+        // The LCD program box: images that end with a short block, and
+        // (V1.10A) with an empty one; the box acknowledges neither.
+        {kProgramBoxes, "PROGRAMECARD", "QXRHarLINKV1.0", "V1.00", 900, 300},
+        {kProgramBoxes, "PROGRAMECARD", "QXRHarLINKV1.0", "V1.10A", 960, 320},
+        {kProgramBoxes, "PROGRAMECARD", "QXRHarLINKV1.0", "V1.20A", 1000, 340},
     };
     return firmwares;
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 // The sample model databases that lie beside the program: invented
-// firmware for the sample models of "lang.ini", in two databases with their
-// "version_control.ini". The build writes them with the same code the tests
-// use, so a fresh build shows a real catalogue.
+// firmware for the sample models of "lang.ini" and for the LCD program box,
+// in three databases with their "version_control.ini". The build writes them
+// with the same code the tests use, so a fresh build shows a real catalogue.
 //
 //   AIRPLANE_settings.db3   AIRPLANE_V2 SKY-40A     V2.00 V2.10 V2.20A(beta)
 //                           AIRPLANE_ESC SWIFT-60   batch 1: V1.02 V1.05A V1.50A
@@ -18,6 +18,8 @@
 //                           CAR_ESC QX4C-SL20       V4.00A V4.02A (images masked on the device)
 //                           Velmor ESC KES-80HV     V1.20 V1.30A
 //                           BOAT_ESC QX4A-KZ        V1.05 V1.10A
+//   LCD_settings.db3        PROGRAMECARD QXRHarLINKV1.0 (the LCD program box)
+//                                                   V1.00 V1.10A V1.20A
 
 namespace support {
 

@@ -10,11 +10,16 @@
 // The pulls at chosen steps of every sample model, and the firmware steps
 // by name, are in device_faults_test.cpp and firmware_flash_faults_test.cpp;
 // the interface box's channel operations in channel_fault_sweep_test.cpp.
+// The LCD program box is swept too: its identification, chosen in the device
+// menu, and its firmware upgrade, whose last blocks it never acknowledges.
 #include "fault_sweep.h"
 #include "firmware_fixture.h"
 
+#include "firmware/catalogue_rules.h"
 #include "link/device_link.h"
 #include "pages/ui/settings_codec.h"
+#include "sim/sim_lcd_box.h"
+#include "support/sample_catalogue.h"
 #include "user_actions.h"
 #include "widgets/parameter_controls.h"
 
@@ -31,13 +36,13 @@ constexpr uint64_t kBoundMs = 60 * 1000;
 using sweep::Case;
 using sweep::Fault;
 
-class FaultSweep : public FirmwareWindowBase, public ::testing::WithParamInterface<sim::Framing> {
+// A window and the device an operation is swept against.
+class SweptWindow : public FirmwareWindowBase {
 protected:
-    bool LinkFraming() const { return GetParam() == sim::Framing::Link; }
-    // A sample model in each framing with stored modes and firmware in the
-    // sample databases: a series device in the LINK framing, a boat in the
-    // register framing.
-    const SampleModel& Model() const { return ShippedSampleModels().at(LinkFraming() ? 2 : 4); }
+    // The device the sweep spoils, plugged in.
+    virtual void AddSweptDevice() = 0;
+    // What a user chooses in the window before the device is identified.
+    virtual void ChooseDeviceType() {}
 
     // A fresh window with the device identified; `prepare` may change the
     // device before the window sees it.
@@ -46,11 +51,12 @@ protected:
         window.reset();
         backend = std::make_shared<sim::SimBackend>(clock);
         messages->infos.clear();
-        AddFlashableDevice(Model());
+        AddSweptDevice();
         if (prepare)
             prepare();
         MakeWindow();
         QueueRemovals();
+        ChooseDeviceType();
         Connect();
     }
 
@@ -158,6 +164,63 @@ protected:
             modes.push_back(esc->StoredMode(m));
         return modes;
     }
+
+    // The outcome of an upgrade: "upgrade_succ" only for a transfer the
+    // device completed (holding the version's images byte for byte), else
+    // the upgrade's failure message with one of its reasons and the device
+    // on its old firmware. No upgrade flag stays set.
+    void ExpectUpgradeOutcome(int flashesBefore, const std::string& oldFirmware, const QByteArray& version)
+    {
+        static const QStringList reasons = {"ESC Error.",     "Return Error.",  "Communicate Error.", "Max Fail Error.",
+                                            "Connect Error.", "Program Error.", "Program Error. Please restart the ESC."};
+        const QString message = LastMessage();
+        const bool flashed = flashable->Flashes() > flashesBefore;
+        if (message == Text("upgrade_succ")) {
+            EXPECT_TRUE(flashed);
+            EXPECT_EQ(flashable->FlashedVersion(), version.toStdString());
+        } else {
+            const QString fail = Text("upgrade_fail");
+            EXPECT_TRUE(message.startsWith(fail + u'(') && message.endsWith(u')')
+                        && reasons.contains(message.mid(fail.size() + 1).chopped(1)))
+                << message.toStdString();
+        }
+        if (flashed) {
+            const support::SampleFirmware* stored = support::FindSampleFirmware(flashable->Identity().hardware, version);
+            ASSERT_NE(stored, nullptr);
+            if (flashable->GetFraming() == sim::Framing::Link) {
+                EXPECT_EQ(flashable->Unmasked(flashable->ReceivedImage1()), stored->Image1());
+                EXPECT_EQ(flashable->Unmasked(flashable->ReceivedImage2()), stored->Image2());
+            }
+        } else {
+            EXPECT_EQ(flashable->Identity().firmware, oldFirmware) << "a device that was not flashed keeps its firmware";
+        }
+        ExpectNothingLeft();
+        EXPECT_TRUE(WindowEnabled());
+    }
+
+    // Off and on again with the old firmware, as a user would after a
+    // failed flash, and identified.
+    void PowerCycle(const sim::SimIdentity& original)
+    {
+        esc->ClearFaults();
+        esc->SetIdentity(original);
+        if (backend->Find(kPath)->Plugged())
+            backend->Unplug(kPath);
+        SettleEvents();
+        backend->Plug(kPath);
+        window->Discovery().HidCtlDeviceArrival();
+        Identify();
+    }
+};
+
+class FaultSweep : public SweptWindow, public ::testing::WithParamInterface<sim::Framing> {
+protected:
+    bool LinkFraming() const { return GetParam() == sim::Framing::Link; }
+    // A sample model in each framing with stored modes and firmware in the
+    // sample databases: a series device in the LINK framing, a boat in the
+    // register framing.
+    const SampleModel& Model() const { return ShippedSampleModels().at(LinkFraming() ? 2 : 4); }
+    void AddSweptDevice() override { AddFlashableDevice(Model()); }
 };
 
 // Identification with its settings read: a spoilt reply either is got over
@@ -332,44 +395,115 @@ TEST_P(FaultSweep, FirmwareFlash)
     int flashes = 0;
     std::vector<uint8_t> before;
     std::vector<sim::Bytes> modes;
-    const QStringList reasons = {"ESC Error.",       "Return Error.",  "Communicate Error.", "Max Fail Error.",
-                                 "Connect Error.",   "Program Error.", "Program Error. Please restart the ESC."};
     const int runs = Sweep({.run = [&] {
         flashes = flashable->Flashes();
         before = WindowImage();
         modes = StoredModes();
         Upgrade(target);
     }, .completed = [this] { return LastMessage() == Text("upgrade_succ"); }, .check = [&](const Case&) {
-        const QString message = LastMessage();
-        const bool flashed = flashable->Flashes() > flashes;
-        if (message == Text("upgrade_succ")) {
-            EXPECT_TRUE(flashed);
-            EXPECT_EQ(flashable->FlashedVersion(), (target + u'A').toStdString());
-        } else {
-            const QString fail = Text("upgrade_fail");
-            EXPECT_TRUE(message.startsWith(fail + u'(') && message.endsWith(u')')
-                        && reasons.contains(message.mid(fail.size() + 1).chopped(1)))
-                << message.toStdString();
-        }
+        ExpectUpgradeOutcome(flashes, original.firmware, (target + u'A').toLatin1());
         EXPECT_TRUE(ChangedModes(modes).empty());
         EXPECT_TRUE(WindowImage() == before);
-        ExpectNothingLeft();
-        EXPECT_TRUE(WindowEnabled());
-    }, .between = [&] {
-        // Off and on again with the old firmware.
-        esc->ClearFaults();
-        esc->SetIdentity(original);
-        if (backend->Find(kPath)->Plugged())
-            backend->Unplug(kPath);
-        SettleEvents();
-        backend->Plug(kPath);
-        window->Discovery().HidCtlDeviceArrival();
-        Identify();
-    }});
+    }, .between = [&] { PowerCycle(original); }});
     RecordProperty("runs", runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Framings, FaultSweep, ::testing::Values(sim::Framing::Link, sim::Framing::Register),
                          [](const auto& info) { return std::string(info.param == sim::Framing::Link ? "Link" : "Register"); });
+
+// The LCD program box, chosen in the device menu as a user does.
+class LcdBoxFaultSweep : public SweptWindow {
+protected:
+    void AddSweptDevice() override
+    {
+        box = &backend->Add(std::make_shared<sim::SimLcdBox>(sim::DefaultLcdBoxIdentity(), sim::DefaultLcdBoxUsb(kPath)));
+        flashable = box;
+        esc = box;
+    }
+    void ChooseDeviceType() override { ASSERT_TRUE(Choose(Names::LCDProgramCard1)); }
+    ::testing::AssertionResult Choose(const char* item) const
+    {
+        return user::Choose(window->MenuItem(QString::fromLatin1(item)));
+    }
+    // The device page shows the box as it is now.
+    void ExpectBoxShown()
+    {
+        EXPECT_TRUE(window->State().FConnected);
+        EXPECT_EQ(BoxText(Names::eController), window->MenuItem(Names::LCDProgramCard1)->text());
+        EXPECT_EQ(BoxText(Names::eHardware), "QX310 V1.0");
+        EXPECT_EQ(BoxText(Names::eFirmware), WithoutTrailingA(QString::fromStdString(box->Identity().firmware)));
+        EXPECT_EQ(Entries(), (QStringList{"V1.20", "V1.10", "V1.00"}));
+        EXPECT_FALSE(window->Page(Number(PageId::Device))->isHidden());
+        EXPECT_TRUE(Get(Names::GroupBox2)->isHidden());
+    }
+
+    sim::SimLcdBox* box = nullptr;
+};
+
+// The box chosen anew from the speed controller's item: register polls it
+// does not answer, then the LINK framing, the handshake and its device
+// information. A spoilt reply is got over or leaves the box unidentified
+// without a message, the window held until the next identification, which
+// succeeds and shows the box as the undisturbed one did.
+TEST_F(LcdBoxFaultSweep, Identification)
+{
+    const auto identified = [this] { return window->State().FConnected; };
+    const int runs = Sweep({.run = [&] {
+        ASSERT_TRUE(Choose(Names::ESCSpeedController1));
+        ASSERT_TRUE(Choose(Names::LCDProgramCard1));
+        for (int n = 0; n < 4 && !identified(); ++n)
+            Tick();
+    }, .completed = identified, .check = [&](const Case& run) {
+        EXPECT_TRUE(messages->infos.empty()) << messages->infos.front().toStdString();
+        if (!identified()) {
+            if (run.fault == Fault::Unplug && backend->Find(kPath)->Plugged() == false) {
+                ExpectNothingLeft();
+                Replug();
+            } else {
+                Identify();
+            }
+        }
+        ExpectNothingLeft();
+        EXPECT_TRUE(WindowEnabled());
+        ExpectBoxShown();
+        EXPECT_EQ(box->Flashes(), 0);
+    }});
+    RecordProperty("runs", runs);
+}
+
+// The box's firmware upgrade: every reply dropped, refused or spoilt and
+// every request refused or cut by a pull, the last blocks of both images
+// (which the box never acknowledges) included. "upgrade_succ" only when the
+// box holds the version's images byte for byte, else the failure message
+// with its reason and the box on its old firmware.
+TEST_F(LcdBoxFaultSweep, FirmwareUpgrade)
+{
+    const sim::SimIdentity original = sim::DefaultLcdBoxIdentity();
+    int flashes = 0;
+    int endsRefused = 0;
+    const int runs = Sweep({.run = [&] {
+        flashes = box->Flashes();
+        endsRefused = box->EndBlocksRefused();
+        Upgrade(QStringLiteral("V1.20"));
+    }, .completed = [this] { return LastMessage() == Text("upgrade_succ"); }, .check = [&](const Case& run) {
+        if (LastMessage() == Text("upgrade_succ") && box->Flashes() == flashes) {
+            // The one loss the program cannot hear of: the box answers
+            // nothing to the block that ends image 2, so neither does it
+            // to a refusal of that block. Identified again, the device page
+            // shows the firmware the box still runs.
+            EXPECT_EQ(run.fault, Fault::Refuse);
+            EXPECT_EQ(box->EndBlocksRefused(), endsRefused + 1);
+            ExpectNothingLeft();
+            Identify();
+            EXPECT_EQ(BoxText(Names::eFirmware), "V1.00");
+            return;
+        }
+        ExpectUpgradeOutcome(flashes, original.firmware, "V1.20A");
+    }, .between = [&] {
+        PowerCycle(original);
+        ExpectBoxShown();
+    }});
+    RecordProperty("runs", runs);
+}
 
 } // namespace

@@ -109,6 +109,11 @@ protected:
     void SetUp() override
     {
         FirmwareWindowBase::SetUp();
+        // Its own database is the only one: the sample databases know some
+        // of these families too.
+        QDir folder(dir.path());
+        for (const QString& name : folder.entryList({"*_settings.db3"}))
+            ASSERT_TRUE(folder.remove(name));
         support::ModelDatabaseBuilder db;
         db.SetDatabaseVersion("2021-04-29");
         for (const char* family : {"PROGRAMECARD", "QX_RELAYBOX_V1", "KD_FOC_ESC_V5", "K.NET2"}) {
