@@ -4,9 +4,9 @@
 # The program version is the "software_version" of data/lang.ini, so the
 # title and the file never disagree; the database version is that of the
 # sample databases tools/make_sample_databases writes, year-month-day as the
-# title reads it (their newest "dbversion" is 2024.05.02). Written at build
+# title reads it (their newest "dbversion" is 2024.06.10). Written at build
 # time by cmake/write_version_file.cmake; needs ESC_DATA_DIR.
-set(ESC_SAMPLE_DATABASE_VERSION 2024-05-02)
+set(ESC_SAMPLE_DATABASE_VERSION 2024-06-10)
 
 set(version_file ${CMAKE_BINARY_DIR}/version_control.xml)
 add_custom_command(OUTPUT ${version_file}
