@@ -77,6 +77,7 @@ inline ShellOptions TestShellOptions(const QString& folder, std::shared_ptr<Wait
     options.dialogs = std::move(dialogs);
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
     options.startTimer = false;
+    options.timer1IntervalMs = 24 * 60 * 60 * 1000;
     options.backend = std::move(backend);
     return options;
 }

@@ -155,7 +155,9 @@ TEST_F(ShellNavigationTest, TimerTickPollsOnlyWhenADeviceIsListedAndNothingRuns)
     EXPECT_FALSE(tick(true, true, false, false));
     EXPECT_FALSE(tick(true, false, true, false));
     EXPECT_FALSE(tick(true, false, false, true)); // a channel scan only polls channel presence
-    EXPECT_EQ(w.Timer1().interval(), 100);
+    // The program ticks every 100 ms; a test window ticks only by hand.
+    EXPECT_EQ(ShellOptions{}.timer1IntervalMs, 100);
+    EXPECT_EQ(w.Timer1().interval(), TestShellOptions({}, {}, {}, {}).timer1IntervalMs);
 }
 
 // The interface box's parameter mode and its channel page are set on the

@@ -24,6 +24,10 @@ struct ShellOptions {
     std::function<std::unique_ptr<DeviceNotifier>()> notifierFactory;
     // Start Timer1 with the window (off in tests that tick it by hand).
     bool startTimer = true;
+    // Timer1's period. Tests that tick it by hand give it one no run
+    // reaches, so that no tick comes from real time passing: on a loaded
+    // machine such a tick would poll the device at a moment no test chose.
+    int timer1IntervalMs = 100;
     // The HID devices; null: hidapi.
     std::shared_ptr<HidBackend> backend;
     // The update server's answers; null: Qt Network, waiting through waiter.

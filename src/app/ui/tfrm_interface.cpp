@@ -61,6 +61,7 @@ TfrmInterface::TfrmInterface(ShellOptions options, QWidget* parent)
     SetUpLink();
     resize(1280, 800);
     setMinimumSize(1100, 700);
+    FTimer1->setInterval(options.timer1IntervalMs);
     // Designed enabled: ticks do nothing while no device is listed.
     if (options.startTimer)
         FTimer1->start();
