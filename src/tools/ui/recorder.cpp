@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <array>
@@ -113,10 +114,16 @@ void Recorder::ShowFile(const RecorderFile& file)
         return;
     samples->setUpdatesEnabled(false);
     samples->setRowCount(static_cast<int>(file.rows.size()) + 1);
-    int row = 1;
-    for (const SampleTexts& texts : file.rows)
-        SetRow(samples, row++, texts);
+    {
+        // A change signal for each of up to 262,140 cells would cost more
+        // than the cells: the view is repainted once, after them.
+        const QSignalBlocker quiet(samples->model());
+        int row = 1;
+        for (const SampleTexts& texts : file.rows)
+            SetRow(samples, row++, texts);
+    }
     samples->setUpdatesEnabled(true);
+    samples->viewport()->update();
     ShowSummary(file.summary);
 }
 
