@@ -3,6 +3,7 @@
 #include "device_operations.h"
 #include "firmware_flash.h"
 #include "page_build.h"
+#include "recorder_bench.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const int code = RecorderLoadRun(argc, argv); code >= 0)
+        return code;
 
     // The window writes "lang.ini" back when it goes; it gets a copy.
     QTemporaryDir folder;
@@ -45,6 +48,7 @@ int main(int argc, char** argv)
     PrintTable(rows);
     bool pass = std::all_of(rows.begin(), rows.end(), RowPasses);
     pass = BenchPageBuild(folder.path()) && pass;
+    pass = BenchRecorder(folder.path(), QCoreApplication::applicationFilePath()) && pass;
     std::printf("\n%s\n", pass ? "all targets met" : "some targets missed");
     return pass ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // The settings export file. Odd first byte: a file the user opens for
 // import, planned against pages made from the input (the plan stays in page
-// order and every value fits its item). Even: pages made from the input
-// exported and imported again, which must give back every value.
+// order and every value fits its item). Even: pages and a device identity
+// made from the input exported and imported again, which must give back
+// every value.
 #include "core/ini_document.h"
 #include "core/numbers.h"
 #include "core/utils.h"
@@ -11,6 +12,7 @@
 #include "tools/import_format.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -112,18 +114,14 @@ void RoundTrip(FuzzedDataProvider& in)
     const QString text = utf8.decode(ExportFileBytes(texts, pages));
     const IniDocument file = IniDocument::FromText(text);
     const QString section = ExportSection(pages.controller, pages.hardware, pages.firmware);
-    // A listing line (a stored-mode or name text) that reads as the device
-    // section's own header comes first and hides it: a limit of the format.
-    int headers = 0;
-    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
-        const QString t = line.trimmed();
-        headers += t.startsWith(u'[') && t.endsWith(u']')
-            && t.mid(1, t.size() - 2).trimmed().compare(section.trimmed(), Qt::CaseInsensitive) == 0;
-    }
-    if (headers > 1)
-        return;
+    // No listing line, whatever the identity, stored-mode name and name, may
+    // hide the device section: its own import finds it whenever it holds a
+    // value.
+    const bool wroteValue = pages.site || std::any_of(pages.items.begin(), pages.items.end(), [](const ExportItem& item) {
+        return item.mode != ItemMode::Hidden && item.mode != ItemMode::Display;
+    });
     const auto plan = PlanImport(file, section, imports);
-    // Only an export whose first item wrote a value can be imported.
+    FUZZ_CHECK(plan.has_value() == wroteValue, "the export's own section not found");
     if (!plan)
         return;
     CheckPlan(*plan, imports);

@@ -1,11 +1,16 @@
-// The recorder's two inputs: a recorder file the user opens (loaded, saved
-// and loaded again it shows the same table and summary) and the records of
-// the recorder stream (statistics whose minimum <= average <= maximum).
+// The recorder's two inputs: a recorder file the user opens (read as it
+// streams in, in whatever pieces, it gives the table of the whole text read
+// by the ini rules, an empty one when it is not UTF-8; loaded, saved and
+// loaded again it shows the same table and summary) and the records of the
+// recorder stream (statistics whose minimum <= average <= maximum).
 #include "core/ini_document.h"
 #include "fuzz_support.h"
 #include "tools/recorder_data.h"
 #include "tools/recorder_file.h"
+#include "tools/recorder_file_reader.h"
 
+#include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +51,21 @@ const fuzz::Application fuzz::kApplication = fuzz::Application::None;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     CheckStream(data, size);
+
+    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    QByteArrayView text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(text);
+    const RecorderFile byIni = decoder.hasError() ? RecorderFile() : RecorderFileFrom(IniDocument::FromText(decoded));
+    const RecorderFile streamed = RecorderFileFromBytes(bytes);
+    FUZZ_CHECK(Same(streamed, byIni), "the streamed read differs from the ini read");
+    RecorderFileReader reader;
+    const std::size_t piece = size ? 1 + data[0] % 13 : 1;
+    for (std::size_t at = 0; at < size; at += piece)
+        reader.Feed(bytes.sliced(static_cast<qsizetype>(at), static_cast<qsizetype>(std::min(piece, size - at))));
+    FUZZ_CHECK(Same(reader.Finish(), byIni), "a read in pieces differs");
 
     const RecorderFile loaded = RecorderFileFrom(IniDocument::FromText(fuzz::Text(data, size)));
     FUZZ_CHECK(loaded.rows.size() < static_cast<std::size_t>(kMaxRecorderRows), std::to_string(loaded.rows.size()));

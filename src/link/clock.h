@@ -21,6 +21,9 @@ public:
     // Lets pending events run once. In production it may block briefly for
     // the next event (a few milliseconds at most), so loops around it idle.
     virtual void Pump() = 0;
+    // Lets pending events run once between two pieces of work (a loop that
+    // works through its data and waits for nothing): never blocks.
+    virtual void PumpBetweenWork() { Pump(); }
     // Waits until the clock has advanced by ms, letting events run meanwhile.
     virtual void Delay(uint32_t ms) = 0;
     // Waits, letting events run, until done() is true or timeoutMs passed.

@@ -29,6 +29,12 @@ void QtWaiter::Pump()
     FSinceLastPump.start();
 }
 
+void QtWaiter::PumpBetweenWork()
+{
+    // Not a wait: it neither counts towards nor breaks a run of busy pumps.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void QtWaiter::Delay(uint32_t ms)
 {
     if (ms == 0)

@@ -23,7 +23,8 @@ private:
 // row are normal (a loop pumps, then the read inside it pumps again); a long
 // run of pumps with no wait between them is a loop that waits for nothing,
 // and from then on each pump idles for a millisecond, so it cannot spin a
-// core.
+// core. A loop that does work between its pumps and waits for nothing
+// (decoding records) pumps with PumpBetweenWork(), which never idles.
 class QtWaiter : public Waiter {
 public:
     // The longest one turn of a wait blocks for the next event.
@@ -34,6 +35,7 @@ public:
     static constexpr int kBusyPumpRun = 16;
 
     void Pump() override;
+    void PumpBetweenWork() override;
     void Delay(uint32_t ms) override;
     bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) override;
     Clock& GetClock() override { return FClock; }

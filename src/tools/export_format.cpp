@@ -1,5 +1,6 @@
 #include "tools/export_format.h"
 
+#include "core/ini_document.h"
 #include "core/numbers.h"
 #include "core/utils.h"
 #include "pages/page_plan.h"
@@ -27,11 +28,31 @@ QString Number(double value) { return esc::FormatFixed(value, 1); }
 // of its own in the device section, so every line is written as one line.
 class Writer {
 public:
-    void Line(const QString& text) { FBytes += OneLine(text).toUtf8() + "\r\n"; }
+    // `section`: the device's section, which no line of the listing may open.
+    explicit Writer(const QString& section)
+        : FSection(section)
+    {
+    }
+    // A line of the listing. One that would read as the device section's
+    // header (a stored-mode name such as "[<controller> <hardware>
+    // <firmware>]", or the "[Name: ]" label when the identity joins to
+    // "Name:") would open that section before the real one, and the import
+    // reads the first: such a line is written as a comment, which an ini
+    // reader skips and a person still reads.
+    void Line(const QString& text)
+    {
+        QString line = OneLine(text);
+        if (line.trimmed().startsWith(u'[') && IniDocument::FromText(line).HasSection(FSection))
+            line.prepend(u';');
+        Raw(line);
+    }
     void Line(const QByteArray& utf8) { Line(QString::fromUtf8(utf8)); }
+    // A line of the device section itself.
+    void Raw(const QString& text) { FBytes += OneLine(text).toUtf8() + "\r\n"; }
     QByteArray Bytes() const { return FBytes; }
 
 private:
+    QString FSection;
     QByteArray FBytes;
 };
 
@@ -100,7 +121,8 @@ std::vector<QByteArray> OptionLines(const QStringList& entries, int selected, in
 
 QByteArray ExportFileBytes(const ExportTexts& texts, const ExportPages& pages)
 {
-    Writer listing;
+    const QString section = ExportSection(pages.controller, pages.hardware, pages.firmware);
+    Writer listing(section);
     listing.Line(texts.top);
     listing.Line(texts.controller + pages.controller);
     listing.Line(texts.hardware + pages.hardware);
@@ -121,8 +143,8 @@ QByteArray ExportFileBytes(const ExportTexts& texts, const ExportPages& pages)
         WriteItem(item, texts, listing, values);
         listing.Line(QString());
     }
-    listing.Line(u'[' + ExportSection(pages.controller, pages.hardware, pages.firmware) + u']');
+    listing.Raw(u'[' + section + u']');
     for (const QString& value : values)
-        listing.Line(value);
+        listing.Raw(value);
     return listing.Bytes();
 }

@@ -72,7 +72,9 @@ ImportAction ActionFor(const IniDocument& file, const QString& section, const Im
 
 std::optional<ImportPlan> PlanImport(const IniDocument& file, const QString& section, const std::vector<ImportItem>& items)
 {
-    if (file.ReadString(section, QStringLiteral("1"), QString()).isEmpty())
+    // Any key will do: a model whose first item writes no value (no row, a
+    // display, on no page) exports a section without "1".
+    if (file.KeyNames(section).isEmpty())
         return std::nullopt;
     ImportPlan plan;
     if (const auto name = file.Value(section, QStringLiteral("name"))) {

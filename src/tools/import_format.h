@@ -40,6 +40,7 @@ struct ImportPlan {
 // The longest stored-mode name.
 inline constexpr int kMaxModeNameLength = 15;
 
-// Nothing when the device's section has no value under "1" (a file of
-// another model, hardware or firmware): nothing may change then.
+// Nothing when the file has no section of the device or the section holds
+// no key (a file of another model, hardware or firmware): nothing may
+// change then.
 std::optional<ImportPlan> PlanImport(const IniDocument& file, const QString& section, const std::vector<ImportItem>& items);

@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -41,7 +43,22 @@ std::vector<SAMPLE> DecodeSamples(std::span<const uint8_t> bytes)
     return samples;
 }
 
-QString TwoDecimals(double value) { return esc::FormatFixed(value, 2); }
+QString TwoDecimals(double value)
+{
+    // printf writes the exact binary value correctly rounded, which is the
+    // same text unless the value lies exactly half-way: an odd number of
+    // eighths (x.125, x.375 ...), where printf rounds to even and we round
+    // away from zero. Those, and what printf cannot write short, take the
+    // long way; the short one matters for a table of 65,535 rows.
+    const double magnitude = std::fabs(value);
+    const double eighths = magnitude * 8;
+    if (!std::isfinite(value) || magnitude >= 1e15 || (eighths == std::floor(eighths) && std::fmod(eighths, 2) == 1))
+        return esc::FormatFixed(value, 2);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", magnitude);
+    const bool zero = std::strcmp(text, "0.00") == 0;
+    return std::signbit(value) && !zero ? QLatin1Char('-') + QLatin1String(text) : QString::fromLatin1(text);
+}
 
 SampleTexts TextsOf(const SAMPLE& sample)
 {

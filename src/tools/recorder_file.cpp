@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -19,24 +20,21 @@ QString RowKey(Quantity quantity, int row)
     return QString::fromLatin1(kQuantityKeys[static_cast<int>(quantity)]) + QString::number(row);
 }
 
-// A cell saved empty (a row of the form's table that held no sample) loads
-// empty again.
-bool SavedEmpty(const IniDocument& ini, const QString& key)
+// The table's rows as "count" gives them: 1 (the heading row) when missing
+// or no number, never more than the table takes.
+int RowCount(const std::optional<QString>& count)
 {
-    const auto text = ini.Value(kSection, key);
-    return text && text->isEmpty();
+    return std::clamp(count ? ParseIniInteger(*count).value_or(1) : 1, 1, kMaxRecorderRows);
 }
 
-QString RpmText(const IniDocument& ini, const QString& key)
+QString RpmText(const std::optional<QString>& value)
 {
-    return SavedEmpty(ini, key) ? QString() : QString::number(ini.ReadInteger(kSection, key, 0));
+    return QString::number(value ? ParseIniInteger(*value).value_or(0) : 0);
 }
 
-QString ReadingText(const IniDocument& ini, const QString& key)
+QString ReadingText(const std::optional<QString>& text)
 {
-    if (SavedEmpty(ini, key))
-        return QString();
-    const auto value = esc::ParseDecimal(ini.ReadString(kSection, key, QString()));
+    const auto value = text ? esc::ParseDecimal(*text) : std::nullopt;
     const bool fits = value && std::fabs(*value) <= static_cast<double>(std::numeric_limits<float>::max());
     return TwoDecimals(fits ? *value : 0.0);
 }
@@ -58,30 +56,60 @@ QString SummaryKey(Quantity quantity, Statistic statistic)
            QString::fromLatin1(kStatisticKeys[static_cast<int>(statistic)]);
 }
 
-RecorderFile RecorderFileFrom(const IniDocument& ini)
+RecorderKey RecorderKeyOf(std::string_view key)
+{
+    if (key == "count")
+        return {RecorderKey::Kind::Count};
+    for (int q = 0; q < kQuantities; ++q) {
+        const std::string_view name = kQuantityKeys[q];
+        if (!key.starts_with(name))
+            continue;
+        const std::string_view rest = key.substr(name.size());
+        for (int s = 0; s < kStatistics; ++s)
+            if (rest == kStatisticKeys[s])
+                return {RecorderKey::Kind::Summary, 0, Quantity(q), Statistic(s)};
+        // Exactly as the row's number is written: no sign, no leading zero.
+        int row = 0;
+        if (rest.empty() || rest.size() > 5 || rest[0] == '0')
+            return {};
+        for (const char c : rest) {
+            if (c < '0' || c > '9')
+                return {};
+            row = row * 10 + (c - '0');
+        }
+        return row < kMaxRecorderRows ? RecorderKey{RecorderKey::Kind::Row, row, Quantity(q)} : RecorderKey{};
+    }
+    return {};
+}
+
+RecorderFile RecorderFileFrom(const RecorderValues& values)
 {
     RecorderFile file;
-    const int count = std::clamp(ini.ReadInteger(kSection, QStringLiteral("count"), 1), 1, kMaxRecorderRows);
+    const int count = RowCount(values.count);
     file.rows.reserve(static_cast<std::size_t>(count - 1));
-    for (int r = 1; r < count; ++r) {
-        SampleTexts row;
-        row.rpm = RpmText(ini, RowKey(Quantity::Rpm, r));
-        row.voltage = ReadingText(ini, RowKey(Quantity::Voltage, r));
-        row.current = ReadingText(ini, RowKey(Quantity::Current, r));
-        file.rows.push_back(row);
+    static const std::array<std::optional<QString>, kQuantities> kMissing;
+    for (std::size_t r = 1; r < static_cast<std::size_t>(count); ++r) {
+        const auto& row = r <= values.rows.size() ? values.rows[r - 1] : kMissing;
+        file.rows.push_back({RpmText(row[0]), ReadingText(row[1]), ReadingText(row[2])});
     }
     for (int q = 0; q < kQuantities; ++q)
         for (int s = 0; s < kStatistics; ++s)
-            file.summary[q][s] = ini.ReadString(kSection, SummaryKey(Quantity(q), Statistic(s)), QString());
+            file.summary[q][s] = values.summary[q][s].value_or(QString());
     return file;
 }
 
-std::optional<RecorderFile> LoadRecorderFile(const QString& path)
+RecorderFile RecorderFileFrom(const IniDocument& ini)
 {
-    const IniDocument ini = IniDocument::FromFile(path);
-    if (ini.GetLoadResult() != IniDocument::LoadResult::Loaded)
-        return std::nullopt;
-    return RecorderFileFrom(ini);
+    RecorderValues values;
+    values.count = ini.Value(kSection, QStringLiteral("count"));
+    const int count = RowCount(values.count);
+    for (int r = 1; r < count; ++r)
+        values.rows.push_back({ini.Value(kSection, RowKey(Quantity::Rpm, r)), ini.Value(kSection, RowKey(Quantity::Voltage, r)),
+                               ini.Value(kSection, RowKey(Quantity::Current, r))});
+    for (int q = 0; q < kQuantities; ++q)
+        for (int s = 0; s < kStatistics; ++s)
+            values.summary[q][s] = ini.Value(kSection, SummaryKey(Quantity(q), Statistic(s)));
+    return RecorderFileFrom(values);
 }
 
 QString RecorderFileText(const RecorderFile& file)

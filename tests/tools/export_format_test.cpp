@@ -17,6 +17,19 @@ std::vector<QByteArray> Lines(std::initializer_list<const char*> entries, int se
 
 QByteArray Blanks(int n) { return QByteArray(n, ' '); }
 
+// Item `index`, a list "Off", "On" with `selected` chosen.
+ExportItem OffOnList(int index, int selected)
+{
+    ExportItem list;
+    list.index = index;
+    list.mode = ItemMode::List;
+    list.label = QStringLiteral("Brake");
+    list.hasList = true;
+    list.entries = {QStringLiteral("Off"), QStringLiteral("On")};
+    list.selected = selected;
+    return list;
+}
+
 TEST(ExportFormat, OptionColumns)
 {
     const struct {
@@ -117,13 +130,7 @@ TEST(ExportFormat, DeviceTextsWithLineBreaksStayOnTheirLine)
     pages.firmware = QStringLiteral("V3.01");
     pages.site = true;
     pages.name = QStringLiteral("Race\r1=2\n");
-    ExportItem list;
-    list.mode = ItemMode::List;
-    list.label = QStringLiteral("Brake");
-    list.hasList = true;
-    list.entries = {QStringLiteral("Off"), QStringLiteral("On")};
-    list.selected = 0;
-    pages.items = {list};
+    pages.items = {OffOnList(0, 0)};
     const QByteArray file = ExportFileBytes(ExportTexts{}, pages);
     EXPECT_TRUE(file.contains("Hardware version: TRELQUIST 456\r\n"));
     EXPECT_TRUE(file.contains("\r\n[CAR_ESC TRELQUIST 456 V3.01]\r\nname=Race 1=2 \r\n1=1\r\n"));
@@ -136,6 +143,46 @@ TEST(ExportFormat, DeviceTextsWithLineBreaksStayOnTheirLine)
     ASSERT_EQ(plan->actions.size(), 1u);
     EXPECT_EQ(plan->actions[0].entry, 0);
     EXPECT_EQ(plan->name, QStringLiteral("Race 1=2"));
+}
+
+// Texts that would open the device section in the listing, ahead of the
+// real one: the import must still find its own values behind it.
+TEST(ExportFormat, NoListingLineOpensTheDeviceSection)
+{
+    const struct {
+        const char *controller, *hardware, *firmware, *storedMode, *name;
+        const char* what;
+    } cases[] = {
+        {"CAR_ESC", "TRELQUIST_456", "V3.01", "[CAR_ESC TRELQUIST_456 V3.01]", "Race", "a stored-mode name as the header"},
+        {"CAR_ESC", "TRELQUIST_456", "V3.01", " [car_esc trelquist_456 v3.01 ] ", "Race", "in other case and blanks"},
+        {"CAR", "QX4", "V1", "Mode 1", "[car qx4 v1]", "a name as the header"},
+        {"Name:", "", "", "Mode 1", "1=5", "an identity that joins to the name label"},
+        {"Mode:", "", "", "1=5", "Race", "an identity that joins to the mode label"},
+        {"", "", "", "[]", "[ ]", "an empty identity"},
+    };
+    for (const auto& c : cases) {
+        ExportPages pages;
+        pages.controller = QString::fromUtf8(c.controller);
+        pages.hardware = QString::fromUtf8(c.hardware);
+        pages.firmware = QString::fromUtf8(c.firmware);
+        pages.site = true;
+        pages.storedMode = QString::fromUtf8(c.storedMode);
+        pages.name = QString::fromUtf8(c.name);
+        pages.items = {OffOnList(0, 1), OffOnList(1, 0)};
+        const QString file = QString::fromUtf8(ExportFileBytes(ExportTexts{}, pages));
+        const QString section = ExportSection(pages.controller, pages.hardware, pages.firmware);
+
+        const auto plan = PlanImport(IniDocument::FromText(file), section,
+                                     {ImportItem{0, ItemMode::List, 2, 0}, ImportItem{1, ItemMode::List, 2, 0}});
+        ASSERT_TRUE(plan.has_value()) << c.what << "\n" << file.toStdString();
+        EXPECT_TRUE(plan->error.isEmpty()) << c.what << ": " << plan->error.toStdString();
+        ASSERT_EQ(plan->actions.size(), 2u) << c.what;
+        EXPECT_EQ(plan->actions[0].entry, 1) << c.what;
+        EXPECT_EQ(plan->actions[1].entry, 0) << c.what;
+        EXPECT_EQ(plan->name, pages.name.trimmed()) << c.what;
+        // The text a person reads is all there.
+        EXPECT_TRUE(file.contains(pages.storedMode)) << c.what;
+    }
 }
 
 } // namespace

@@ -51,11 +51,38 @@ TEST(ImportFormat, MissingKeysGiveNothingSelectedAndZero)
 
 TEST(ImportFormat, RefusedFiles)
 {
-    EXPECT_FALSE(Plan("2=1\n")) << "no value for the first item";
-    EXPECT_FALSE(Plan("1=\n"));
     EXPECT_FALSE(PlanImport(IniDocument::FromText(QStringLiteral("[Other 1 2]\n1=1\n")), kSection, Items()));
+    EXPECT_FALSE(PlanImport(IniDocument::FromText(QStringLiteral("[%1]\n; no key\nnone\n[x]\n1=1\n").arg(kSection)),
+                            kSection, Items()))
+        << "a section without a key";
     // The section name is found whatever blanks surround it.
     EXPECT_TRUE(PlanImport(IniDocument::FromText(QStringLiteral("[  %1 ]\n1=1\n").arg(kSection)), kSection, Items()));
+}
+
+// A model whose first item writes no value (no row, a display, on no page)
+// exports a section without "1": any key of the section makes it ours.
+TEST(ImportFormat, ASectionWithoutTheFirstItemImports)
+{
+    const std::vector<ImportItem> items = {{0, ItemMode::Display, 0, 0}, {1, ItemMode::List, 3, 0}};
+    const struct {
+        const char* body;
+        std::optional<QString> name;
+        int entry;
+    } cases[] = {
+        {"2=3\n", std::nullopt, 2},
+        {"name=Race\n", QStringLiteral("Race"), -1},
+        {"1=\n2=1\n", std::nullopt, 0}, // the display's key is never read
+    };
+    for (const auto& c : cases) {
+        const auto plan = PlanImport(IniDocument::FromText(QStringLiteral("[%1]\n").arg(kSection) + QString::fromUtf8(c.body)),
+                                     kSection, items);
+        ASSERT_TRUE(plan) << c.body;
+        EXPECT_TRUE(plan->error.isEmpty()) << c.body;
+        EXPECT_EQ(plan->name, c.name) << c.body;
+        ASSERT_EQ(plan->actions.size(), 1u) << c.body;
+        EXPECT_EQ(plan->actions[0].index, 1);
+        EXPECT_EQ(plan->actions[0].entry, c.entry) << c.body;
+    }
 }
 
 TEST(ImportFormat, ABadValueEndsTheImportThere)
@@ -66,6 +93,7 @@ TEST(ImportFormat, ABadValueEndsTheImportThere)
         const char* error;
     } cases[] = {
         {"1=x\n", 0, "'x' is not a valid integer value"},
+        {"1=\n", 0, "'' is not a valid integer value"},
         {"1=4\n", 0, "'4' is not a valid entry of item 1"},
         {"1=-1\n", 0, "'-1' is not a valid entry of item 1"},
         {"1=1\n2=fast\n", 1, "'fast' is not a valid floating point value"},

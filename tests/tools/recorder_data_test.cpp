@@ -1,6 +1,10 @@
 #include "tools/recorder_data.h"
 
+#include "core/numbers.h"
+
 #include <QByteArray>
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +94,27 @@ TEST(RecorderData, ExtremesFromTheFirstSampleAndWideSums)
     for (int i = 0; i < 16; ++i)
         stats.Add({2'000'000'000, 1.0f, 1.0f}); // the sum leaves 32 bits
     EXPECT_EQ(stats.RpmAverage(), 2'000'000'000);
+}
+
+// Cells are written with two decimals rounded half away from zero on the
+// exact value, as every fixed-decimal text of the program.
+TEST(RecorderData, TwoDecimalsRoundAsEveryFixedText)
+{
+    const double edges[] = {0.0, -0.0, 0.125, 2.375, -0.625, 0.875, 1.005, 0.005, -0.001, -0.005, 0.015, 12.5, 99.995,
+                            123456.785, 1e15, -1e15, 1e-300, 3.4028234663852886e38, 0.07, 4.25, -4.125};
+    for (const double v : edges)
+        EXPECT_EQ(TwoDecimals(v), esc::FormatFixed(v, 2)) << v;
+    // Every kind of single-precision reading a record or a file gives.
+    uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        const float v = std::bit_cast<float>(bits);
+        if (std::isfinite(v)) {
+            ASSERT_EQ(TwoDecimals(v), esc::FormatFixed(v, 2)) << v;
+        }
+        const double small = static_cast<double>(bits % 2000000) / 1000 - 1000; // three decimals
+        ASSERT_EQ(TwoDecimals(small), esc::FormatFixed(small, 2)) << small;
+    }
 }
 
 } // namespace

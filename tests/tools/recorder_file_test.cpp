@@ -1,9 +1,11 @@
 #include "core/ini_document.h"
 #include "tools/recorder_file.h"
+#include "tools/recorder_file_reader.h"
 
 #include <QFile>
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringDecoder>
 #include <QtGlobal>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,7 +50,8 @@ TEST(RecorderFile, MalformedFilesLoadWhatIsValid)
         {"not an ini text at all", {}},
         {"[setup]\ncount=3\nrpm1=5\n", {{"5", "0.00", "0.00"}, {"0", "0.00", "0.00"}}}, // truncated
         {"[setup]\ncount=2\nrpm1=99999999999\nvoltage1=1e39\ncurrent1=abc\n", {{"0", "0.00", "0.00"}}},
-        {"[setup]\ncount=2\nrpm1=\nvoltage1=\ncurrent1=-0.005\n", {{"", "", "-0.01"}}},
+        // Cells saved empty load as a sample of 0.
+        {"[setup]\ncount=2\nrpm1=\nvoltage1=\ncurrent1=-0.005\n", {{"0", "0.00", "-0.01"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rows(FromText(c.text)), c.rows) << c.text;
@@ -81,7 +84,8 @@ TEST(RecorderFile, SaveThenLoadIsIdentical)
 
     const auto loaded = LoadRecorderFile(path);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Rows(*loaded), Rows(file));
+    // The row saved empty loads as a sample of 0.
+    EXPECT_EQ(Rows(*loaded), (RowList{{"1000", "12.50", "3.00"}, {"2000", "11.75", "4.25"}, {"0", "0.00", "0.00"}}));
     EXPECT_EQ(loaded->summary, file.summary);
 }
 
@@ -98,10 +102,51 @@ TEST(RecorderFile, AHundredRowTableAndUnreadableFiles)
     const QString latin1 = dir.filePath(QStringLiteral("latin1.txt"));
     QFile f(latin1);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[setup]\ncount=2\nrpm1=\xE9\xE9\n");
+    f.write("[setup]\ncount=2\nrpm1=5\nrpmavg=\xE9\xE9\n");
     f.close();
-    EXPECT_FALSE(LoadRecorderFile(latin1));
+    // A text that is not UTF-8 is no ini text: an empty table.
+    const auto notText = LoadRecorderFile(latin1);
+    ASSERT_TRUE(notText);
+    EXPECT_TRUE(notText->rows.empty());
+    EXPECT_EQ(notText->summary, SummaryTexts());
     EXPECT_FALSE(LoadRecorderFile(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+// The streamed read gives the table of the whole text read by the ini rules,
+// in whatever pieces the file comes.
+TEST(RecorderFile, StreamedReadFollowsTheIniRules)
+{
+    const char* const texts[] = {
+        "\xEF\xBB\xBF[setup]\r\ncount=3\r\nrpm1=1000\r\nvoltage1=12.5\r\nrpm2=2000\r\ncurrent2=4\r\nrpmavg=1500\r\n",
+        "[setup]\rcount=2\rrpm1=7\r\n\nvoltage1=1.5",                         // CR alone, no last line end
+        "  [ SETUP ]  \n  Count = 2 \n RPM1 = 12 \n;rpm1=99\nVoltage1=3\n",  // case, blanks, comments
+        "[setup]\ncount=2\nrpm1=1\nrpm1=2\nvoltage1\n[other]\nvoltage1=5\n[setup]\ncurrent1=9\n", // first wins
+        "rpm1=5\n[other]\ncount=9\n[setup]\nrpm01=4\nrpm1=3\nrpmavg=x\ncount=0x3\n",  // rows after count
+        "[\u017Fetup]\ncount=2\n\u212A=1\nrpm1=8\n",              // names that fold to ASCII
+        "[setup]\ncount=70000\nrpm65535=1\nrpm65536=2\ncurrentmin=\xE4\xBD\xA0\n", // beyond the table
+        "[setup]\ncount=2\nrpm1=5\xE4\xBD",                              // cut inside a character
+        "[set",
+        "\xEF\xBB",
+        "",
+    };
+    for (const char* text : texts) {
+        const QByteArray bytes(text);
+        QByteArray decoded = bytes;
+        if (decoded.startsWith("\xEF\xBB\xBF"))
+            decoded.remove(0, 3);
+        const RecorderFile expected = RecorderFileFrom(IniDocument::FromText(QStringDecoder(QStringDecoder::Utf8).decode(decoded)));
+        const RecorderFile whole = RecorderFileFromBytes(bytes);
+        EXPECT_EQ(Rows(whole), Rows(expected)) << text;
+        EXPECT_EQ(whole.summary, expected.summary) << text;
+        RecorderFileReader reader;
+        for (const char c : bytes)
+            reader.Feed(QByteArrayView(&c, 1));
+        const RecorderFile byBytes = reader.Finish();
+        EXPECT_EQ(Rows(byBytes), Rows(expected)) << text;
+        EXPECT_EQ(byBytes.summary, expected.summary) << text;
+    }
+    EXPECT_EQ(Rows(RecorderFileFromBytes("[setup]\ncount=2\nrpm1=5\n")), (RowList{{"5", "0.00", "0.00"}}));
+    EXPECT_EQ(Rows(RecorderFileFromBytes("[setup]\ncount=2\nrpm1=5\n;\xFF\n")), RowList{}) << "not UTF-8";
 }
 
 // The sample beside the program: its summary is the statistics of its rows.

@@ -135,13 +135,14 @@ TEST_F(RecorderPage, LoadShowsSamplesAndTheStoredSummary)
     EXPECT_TRUE(infos->infos.empty());
 }
 
-TEST_F(RecorderPage, AFileThatIsNoTextIsRefusedAndThePageStays)
+TEST_F(RecorderPage, AFileThatIsNoTextShowsAnEmptyTableAndAnUnreadableOneIsRefused)
 {
     WriteFile(QStringLiteral("two.txt"), kTwoSamples);
     Load(QStringLiteral("two.txt"));
     const Table before = Cells("StringGrid1");
-    WriteFile(QStringLiteral("binary.txt"), QByteArray("[setup]\ncount=9\nrpm1=\xFF\xFE\n"));
-    Load(QStringLiteral("binary.txt"));
+    const Table summaryBefore = Summary();
+    // A file that cannot be read leaves the page as it was.
+    Load(QStringLiteral("missing.txt"));
     EXPECT_EQ(Cells("StringGrid1"), before);
     ASSERT_EQ(infos->infos.size(), 1u);
     EXPECT_EQ(infos->infos[0], QStringLiteral("File Error."));
@@ -151,6 +152,12 @@ TEST_F(RecorderPage, AFileThatIsNoTextIsRefusedAndThePageStays)
     Press("btnLoad");
     EXPECT_EQ(Cells("StringGrid1"), before);
     EXPECT_EQ(infos->infos.size(), 1u);
+
+    WriteFile(QStringLiteral("binary.txt"), QByteArray("[setup]\ncount=9\nrpm1=\xFF\xFE\nrpmavg=7\n"));
+    Load(QStringLiteral("binary.txt"));
+    EXPECT_EQ(Cells("StringGrid1"), Table{});
+    EXPECT_EQ(Summary(), (Table{{"最小值", "最大值", "平均值"}, {"", "", ""}, {"", "", ""}, {"", "", ""}}));
+    EXPECT_EQ(infos->infos.size(), 1u) << "no message";
 }
 
 TEST_F(RecorderPage, SaveThenLoadGivesTheSamePage)

@@ -2,6 +2,7 @@
 // shipped "lang.ini" as a device of its identity shows it.
 #include "device_round_trip_fixture.h"
 
+#include "core/ini_document.h"
 #include "widgets/parameter_controls.h"
 
 #include <QAction>
@@ -133,6 +134,66 @@ TEST_P(SettingsExportRoundTrip, ExportThenImportRestoresThePages)
 INSTANTIATE_TEST_SUITE_P(ShippedModels, SettingsExportRoundTrip, ::testing::ValuesIn(ShippedSampleModels()),
                          [](const ::testing::TestParamInfo<SampleModel>& info) { return TestName(info.param); });
 
+// Sample models changed so that their first item writes no value: it has
+// no row, is a display or is on no page. Their export has no key "1" and
+// still imports.
+struct FirstItemChange {
+    SampleModel model;
+    const char* change; // "mode 7", "mode 10" or "no page"
+};
+
+std::ostream& operator<<(std::ostream& out, const FirstItemChange& c) { return out << c.model << ", item 0: " << c.change; }
+
+class SettingsExportFirstItem : public SettingsExportTest, public ::testing::WithParamInterface<FirstItemChange> {
+protected:
+    void ChangeLangIni(const FirstItemChange& c)
+    {
+        const QString path = dir.filePath(QStringLiteral("lang.ini"));
+        IniDocument ini = IniDocument::FromFile(path);
+        const QString section = QString::fromLatin1(c.model.section);
+        if (QByteArray(c.change) == "no page") {
+            for (int tab = 1; tab <= ini.ReadInteger(section, QStringLiteral("tab"), 0); ++tab) {
+                const QString key = QStringLiteral("tab%1_group").arg(tab);
+                QStringList entries = ini.ReadString(section, key, QString()).split(u',');
+                entries.removeAll(QStringLiteral("0"));
+                ini.WriteString(section, key, entries.join(u','));
+            }
+        } else {
+            ini.WriteString(section, QStringLiteral("item1_mode"), QString::fromLatin1(c.change).mid(5));
+        }
+        ASSERT_TRUE(ini.Save());
+    }
+};
+
+TEST_P(SettingsExportFirstItem, ExportThenImportRestoresThePages)
+{
+    ChangeLangIni(GetParam());
+    Open(GetParam().model);
+    const PageValues exported = Values();
+    Export(QStringLiteral("settings.txt"));
+    const QByteArray bytes = ReadFile(QStringLiteral("settings.txt"));
+    ASSERT_FALSE(bytes.mid(bytes.lastIndexOf("\r\n[")).contains("\r\n1=")) << "the first item writes no value";
+
+    ChangeEverything();
+    ASSERT_FALSE(Values() == exported) << "the pages changed in between";
+    Import(QStringLiteral("settings.txt"));
+    EXPECT_TRUE(Values() == exported) << Differences(Values(), exported);
+    EXPECT_TRUE(messages->errors.empty()) << messages->errors.front().toStdString();
+    EXPECT_TRUE(messages->infos.empty()) << messages->infos.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModels, SettingsExportFirstItem,
+                         ::testing::Values(FirstItemChange{ShippedSampleModels()[3], "mode 10"},
+                                           FirstItemChange{ShippedSampleModels()[1], "mode 7"},
+                                           FirstItemChange{ShippedSampleModels()[2], "no page"}),
+                         [](const ::testing::TestParamInfo<FirstItemChange>& info) {
+                             std::string name = TestName(info.param.model) + "_" + info.param.change;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
 // The car model in the LINK framing, with files that are not its export.
 class SettingsImportFaults : public SettingsExportTest {
 protected:
@@ -170,9 +231,9 @@ TEST_F(SettingsImportFaults, FilesOfAnotherDeviceChangeNothing)
         const char* message;
     } cases[] = {
         {otherFirmware, "can't import differ version's setting"},
-        {With("1", ""), "can't import differ version's setting"},
+        {good.left(good.lastIndexOf("\r\n[") + 2) + "[" + section + "]\r\n; no key\r\n", "can't import differ version's setting"},
         {"no ini text at all", "can't import differ version's setting"},
-        {"[" + section + "]\r\n1=\xC3\x28\r\n", "File Error."}, // not UTF-8
+        {"[" + section + "]\r\n1=\xC3\x28\r\n", "can't import differ version's setting"}, // not UTF-8
     };
     for (const auto& c : cases) {
         messages->infos.clear();
@@ -182,6 +243,12 @@ TEST_F(SettingsImportFaults, FilesOfAnotherDeviceChangeNothing)
         ASSERT_EQ(messages->infos.size(), 1u) << c.bytes.left(60).constData();
         EXPECT_EQ(messages->infos[0], QString::fromUtf8(c.message));
     }
+    // A file that cannot be read.
+    messages->infos.clear();
+    Import(QStringLiteral("missing.txt"));
+    EXPECT_TRUE(Values() == changed);
+    ASSERT_EQ(messages->infos.size(), 1u);
+    EXPECT_EQ(messages->infos[0], QStringLiteral("File Error."));
     // A cancelled dialog neither changes nor says anything.
     messages->infos.clear();
     messages->openName.clear();
@@ -207,6 +274,7 @@ TEST_F(SettingsImportFaults, ABadValueEndsTheImportWithTheErrorBox)
         const char* error;
     } cases[] = {
         {"abc", "'abc' is not a valid integer value"},
+        {"", "'' is not a valid integer value"},
         {"99", "'99' is not a valid entry of item"},
         {"-2", "'-2' is not a valid entry of item"},
     };
@@ -240,7 +308,21 @@ TEST_F(SettingsImportFaults, ATableOfAnotherLengthIsRefused)
     Import(QStringLiteral("bad.txt"));
     ASSERT_EQ(messages->errors.size(), 1u);
     EXPECT_TRUE(messages->errors[0].contains(QStringLiteral("is not a valid table for item %1").arg(table + 1)));
-    EXPECT_EQ(Values().at('h' + std::to_string(table)), changed.at('h' + std::to_string(table)));
+    // The refused item takes none of its values, its list included; the
+    // items before it take theirs.
+    const PageValues now = Values();
+    EXPECT_EQ(now.at('h' + std::to_string(table)), changed.at('h' + std::to_string(table)));
+    if (now.count('c' + std::to_string(table))) {
+        EXPECT_EQ(now.at('c' + std::to_string(table)), changed.at('c' + std::to_string(table)));
+    }
+    const std::vector<int> walk = Walk();
+    for (int n : walk) {
+        if (n == table)
+            break;
+        if (now.count('c' + std::to_string(n))) {
+            EXPECT_EQ(now.at('c' + std::to_string(n)), exported.at('c' + std::to_string(n))) << "item " << n;
+        }
+    }
 }
 
 } // namespace

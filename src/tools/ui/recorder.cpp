@@ -11,7 +11,9 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <array>
 #include <memory>
 #include <utility>
@@ -112,10 +114,16 @@ void Recorder::ShowFile(const RecorderFile& file)
         return;
     samples->setUpdatesEnabled(false);
     samples->setRowCount(static_cast<int>(file.rows.size()) + 1);
-    int row = 1;
-    for (const SampleTexts& texts : file.rows)
-        SetRow(samples, row++, texts);
+    {
+        // A change signal for each of up to 262,140 cells would cost more
+        // than the cells: the view is repainted once, after them.
+        const QSignalBlocker quiet(samples->model());
+        int row = 1;
+        for (const SampleTexts& texts : file.rows)
+            SetRow(samples, row++, texts);
+    }
     samples->setUpdatesEnabled(true);
+    samples->viewport()->update();
     ShowSummary(file.summary);
 }
 
@@ -125,10 +133,12 @@ void Recorder::btnLoadClick()
                                                            QtFileFilter(QString::fromLatin1(kOpenDialogFilter)));
     if (path.isEmpty())
         return;
-    // A file we cannot read as text leaves the page as it was.
+    ShowRecorded();
+    // A file we cannot read leaves the page as it was; one that is no ini
+    // text shows an empty table.
     const auto file = LoadRecorderFile(path);
     if (!file) {
-        qCWarning(lcTools) << "Recorder file not readable as UTF-8 text:" << path;
+        qCWarning(lcTools) << "Recorder file not readable:" << path;
         ShowFileError();
         return;
     }
@@ -154,6 +164,7 @@ void Recorder::btnSaveClick()
                                                            QtFileFilter(QString::fromLatin1(kSaveDialogFilter)));
     if (path.isEmpty())
         return;
+    ShowRecorded();
     if (!SaveRecorderFile(TableContents(), path))
         ShowFileError();
 }
@@ -174,6 +185,7 @@ void Recorder::btnStartClick()
         return;
     }
     start->setText(second);
+    ShowRecorded();
     FStatistics.Reset();
     if (QTableWidget* samples = Samples()) {
         samples->setRowCount(2);
@@ -190,34 +202,78 @@ void Recorder::btnStartClick()
         qCWarning(lcTools) << "Recorder stream ended with an error";
     }
     link.hooks.RecorderRecords = std::move(previous);
+    ShowRecorded();
     if (button)
         button->setText(first);
 }
 
 void Recorder::btnPrintClick() {}
 
+int Recorder::NextRow() const
+{
+    if (!FPending.empty())
+        return FPendingFrom + static_cast<int>(FPending.size());
+    const QTableWidget* samples = Samples();
+    // A row without a number (the one Start leaves) is the first free one.
+    const int m = samples->rowCount() - 1;
+    return m >= 1 && CellText(samples, m, kRowNumberColumn).isEmpty() ? m : m + 1;
+}
+
+void Recorder::ShowRecorded()
+{
+    FShownAt = FWindow.GetWaiter().GetClock().TickCount();
+    if (FPending.empty())
+        return;
+    QTableWidget* samples = Samples();
+    if (!samples) {
+        FPending.clear();
+        return;
+    }
+    samples->setRowCount(FPendingFrom + static_cast<int>(FPending.size()));
+    int row = FPendingFrom;
+    for (const SampleTexts& texts : FPending)
+        SetRow(samples, row++, texts);
+    FPending.clear();
+    if (auto* plot = FWindow.Control<QWidget>(Names::PlotGrid1))
+        plot->update();
+    ShowSummary(FStatistics.Texts());
+}
+
 void Recorder::DecodeRecords(std::span<const uint8_t> bytes)
 {
-    QPointer<QTableWidget> samples = Samples();
-    if (!samples)
+    if (!Samples())
         return;
-    QPointer<QWidget> plot = FWindow.Control<QWidget>(Names::PlotGrid1);
-    const int m = samples->rowCount() - 1;
-    int k = m >= 1 && CellText(samples, m, kRowNumberColumn).isEmpty() ? m : m + 1;
+    Clock& clock = FWindow.GetWaiter().GetClock();
     for (const SAMPLE& sample : DecodeSamples(bytes)) {
-        FWindow.GetWaiter().Pump();
-        if (FWindow.IsClosing() || !samples)
+        // The window lives between records; its handlers that touch the
+        // table first show what is pending (and may replace the table, so
+        // the next row is found again after every turn).
+        FWindow.GetWaiter().PumpBetweenWork();
+        if (FWindow.IsClosing() || !Samples())
             return;
+        const int k = NextRow();
         if (k >= kMaxRecorderRows) {
             qCWarning(lcTools) << "Recorder table full at" << kMaxRecorderRows << "rows; further samples dropped";
             break;
         }
-        samples->setRowCount(k + 1);
-        SetRow(samples, k, TextsOf(sample));
-        if (plot)
-            plot->update();
+        if (FPending.empty())
+            FPendingFrom = k;
+        FPending.push_back(TextsOf(sample));
         FStatistics.Add(sample);
-        ++k;
+        // One step of the table a user can see: more would only repaint.
+        if (clock.TickCount() - FShownAt >= kShowEveryMs)
+            ShowRecorded();
     }
-    ShowSummary(FStatistics.Texts());
+    if (FPending.empty())
+        return;
+    if (clock.TickCount() - FShownAt >= kShowEveryMs) {
+        ShowRecorded();
+    } else if (!FShowQueued) {
+        // Shown soon even when the stream pauses before its next batch.
+        FShowQueued = true;
+        QTimer::singleShot(std::chrono::milliseconds(kShowEveryMs), this, [this] {
+            FShowQueued = false;
+            ShowRecorded();
+        });
+    }
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class QTableWidget;
 class WindowServices;
@@ -27,7 +28,12 @@ public:
     void btnPrintClick();
 
     // A batch of recorder records from the stream, appended to the table.
+    // Samples that arrive back to back reach the table, the summary and the
+    // chart in steps of kShowEveryMs, and all of them once the recording
+    // ends (ShowRecorded).
     void DecodeRecords(std::span<const uint8_t> bytes);
+    void ShowRecorded();
+    static constexpr uint32_t kShowEveryMs = 40;
 
     // The statistics over the samples recorded since the last Start; a
     // loaded file does not change them.
@@ -40,7 +46,14 @@ private:
     void ShowFile(const RecorderFile& file);
     RecorderFile TableContents() const;
     void ShowFileError();
+    // The row the next sample goes to.
+    int NextRow() const;
 
     WindowServices& FWindow;
     RecorderStatistics FStatistics;
+    // Decoded samples not in the table yet, from row FPendingFrom on.
+    std::vector<SampleTexts> FPending;
+    int FPendingFrom = 0;
+    uint32_t FShownAt = 0;
+    bool FShowQueued = false;
 };

@@ -13,6 +13,7 @@
 #include "widgets/parameter_controls.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,11 +187,13 @@ void SettingsExport::Import1Click()
     if (path.isEmpty())
         return;
     const IniDocument file = IniDocument::FromFile(path);
-    if (file.GetLoadResult() != IniDocument::LoadResult::Loaded) {
+    if (file.GetLoadResult() != IniDocument::LoadResult::Loaded && !QFile(path).open(QIODevice::ReadOnly)) {
         FWindow.ShowInfo(FWindow.LangText(QStringLiteral("file_error"), QStringLiteral("File Error.")), 1);
         return;
     }
-    const auto plan = PlanImport(file, Section(), ImportItems());
+    // A file that reads but is not UTF-8 text has no section of ours.
+    const auto plan = file.GetLoadResult() == IniDocument::LoadResult::Loaded ? PlanImport(file, Section(), ImportItems())
+                                                                              : std::nullopt;
     if (!plan) {
         FWindow.ShowInfo(FWindow.LangText(QStringLiteral("importerror"), QStringLiteral("can't import differ version's setting")), 1);
         return;

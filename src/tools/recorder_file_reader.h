@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tools/recorder_file.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringView>
+
+// Reads a recorder file piece by piece as the ini text it is (the rules of
+// IniDocument: UTF-8, a leading byte-order mark skipped, lines ending at CR,
+// LF or CRLF and trimmed, ";" lines skipped, names without regard to case,
+// the first occurrence winning), keeping only the values of the keys the
+// table can show: a file of a million samples costs no more memory than one
+// that fills the table.
+class RecorderFileReader {
+public:
+    void Feed(QByteArrayView bytes);
+    // The file read so far; a text that is not UTF-8 gives an empty file.
+    RecorderFile Finish();
+
+private:
+    void TakeHead();
+    void Decode(QByteArrayView bytes);
+    void TakeLine(QStringView line);
+    void TakeValue(QStringView key, QStringView value);
+
+    QStringDecoder FDecoder{QStringDecoder::Utf8};
+    QByteArray FHead;          // the first bytes, until a byte-order mark is ruled out
+    bool FHeadDone = false;
+    QString FPartial;          // a line the last piece ended inside
+    bool FInSetup = false;     // in the first section "setup"
+    bool FPastSetup = false;   // it ended: nothing after it counts
+    RecorderValues FValues;
+};
+
+// The whole file in memory, read as above.
+RecorderFile RecorderFileFromBytes(QByteArrayView bytes);
