@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
@@ -175,5 +176,33 @@ TEST_F(ShippedLang, EveryPictureItNamesLiesBesideTheProgram)
         const int tabs = FIni.ReadInteger(entry.hint, "tab", 0);
         for (int n = 1; n <= tabs; ++n)
             expectPicture(entry.hint, QStringLiteral("tab%1_icon").arg(n), true);
+    }
+}
+
+// Lookups take the first of two equal keys (case aside), so a second one is
+// text no user ever sees: the firmware and the database update once had an
+// "upgrade_succ" each, and the database update said the firmware was done.
+TEST_F(ShippedLang, NoKeyStandsTwiceInASection)
+{
+    QFile file(ShippedLangIni());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::set<std::pair<QString, QString>> seen;
+    QString section;
+    int number = 0;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        ++number;
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed().toLower();
+        EXPECT_TRUE(seen.insert({section, key}).second) << "line " << number << ": [" << section.toStdString()
+                                                        << "] " << key.toStdString() << " again";
     }
 }
