@@ -60,11 +60,17 @@ void CheckModel(const VERSION& model, FuzzedDataProvider& in)
         FUZZ_CHECK(item.maxnode >= 0 && item.maxnode <= 64, std::to_string(item.maxnode));
         for (const bool chinese : {false, true}) {
             const QStringList options = Options(chinese ? item.cvalue : item.evalue);
-            if (const auto range = PlanTrackBar(item, options)) {
-                FUZZ_CHECK(std::isfinite(range->min) && std::isfinite(range->max) && range->step > 0,
-                           fuzz::Printable(item.evalue));
-                FUZZ_CHECK(range->max < range->min || (range->max - range->min) / range->step <= 2147483647.0,
-                           fuzz::Printable(item.max));
+            try {
+                if (const auto range = PlanTrackBar(item, options)) {
+                    FUZZ_CHECK(std::isfinite(range->min) && std::isfinite(range->max) && range->step > 0,
+                               fuzz::Printable(item.evalue));
+                    FUZZ_CHECK(range->max < range->min || (range->max - range->min) / range->step <= 2147483647.0,
+                               fuzz::Printable(item.max));
+                }
+            } catch (const ConversionError& e) {
+                // A bar whose numbers do not convert ends the page build
+                // with the conversion's own words.
+                FUZZ_CHECK(std::string(e.what()).ends_with("' is not a valid floating point value"), e.what());
             }
             const int def = in.ConsumeIntegral<uint8_t>();
             const int max = in.ConsumeIntegral<uint8_t>();
