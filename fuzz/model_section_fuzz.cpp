@@ -69,8 +69,13 @@ void CheckModel(const VERSION& model, FuzzedDataProvider& in)
                 }
             } catch (const ConversionError& e) {
                 // A bar whose numbers do not convert ends the page build
-                // with the conversion's own words.
-                FUZZ_CHECK(std::string(e.what()).ends_with("' is not a valid floating point value"), e.what());
+                // with the conversion's own words (the message of a text
+                // holding a zero character ends there).
+                const std::string message = e.what();
+                const bool cut = (chinese ? item.cvalue : item.evalue).contains(QChar(0)) || item.min.contains(QChar(0))
+                    || item.max.contains(QChar(0));
+                FUZZ_CHECK(message.starts_with("'") && (cut || message.ends_with("' is not a valid floating point value")),
+                           message);
             }
             const int def = in.ConsumeIntegral<uint8_t>();
             const int max = in.ConsumeIntegral<uint8_t>();
