@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -165,9 +166,10 @@ void ItemHandlers::RunNested(const std::function<void()>& change)
     // The change handler it raises runs inside this one; an error that ends
     // it comes back here and ends this handler too.
     std::exception_ptr error;
-    std::exception_ptr* const outer = std::exchange(FNestedError, &error);
-    change();
-    FNestedError = outer;
+    {
+        const auto restore = qScopeGuard([this, outer = std::exchange(FNestedError, &error)] { FNestedError = outer; });
+        change();
+    }
     if (error)
         std::rethrow_exception(error);
 }
