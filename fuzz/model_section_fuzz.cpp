@@ -60,11 +60,22 @@ void CheckModel(const VERSION& model, FuzzedDataProvider& in)
         FUZZ_CHECK(item.maxnode >= 0 && item.maxnode <= 64, std::to_string(item.maxnode));
         for (const bool chinese : {false, true}) {
             const QStringList options = Options(chinese ? item.cvalue : item.evalue);
-            if (const auto range = PlanTrackBar(item, options)) {
-                FUZZ_CHECK(std::isfinite(range->min) && std::isfinite(range->max) && range->step > 0,
-                           fuzz::Printable(item.evalue));
-                FUZZ_CHECK(range->max < range->min || (range->max - range->min) / range->step <= 2147483647.0,
-                           fuzz::Printable(item.max));
+            try {
+                if (const auto range = PlanTrackBar(item, options)) {
+                    FUZZ_CHECK(std::isfinite(range->min) && std::isfinite(range->max) && range->step > 0,
+                               fuzz::Printable(item.evalue));
+                    FUZZ_CHECK(range->max < range->min || (range->max - range->min) / range->step <= 2147483647.0,
+                               fuzz::Printable(item.max));
+                }
+            } catch (const ConversionError& e) {
+                // A bar whose numbers do not convert ends the page build
+                // with the conversion's own words (the message of a text
+                // holding a zero character ends there).
+                const std::string message = e.what();
+                const bool cut = (chinese ? item.cvalue : item.evalue).contains(QChar(0)) || item.min.contains(QChar(0))
+                    || item.max.contains(QChar(0));
+                FUZZ_CHECK(message.starts_with("'") && (cut || message.ends_with("' is not a valid floating point value")),
+                           message);
             }
             const int def = in.ConsumeIntegral<uint8_t>();
             const int max = in.ConsumeIntegral<uint8_t>();

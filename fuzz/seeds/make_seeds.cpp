@@ -276,18 +276,56 @@ void UpdateSeeds()
     for (const auto& [name, entries] : archives)
         Write("zip_archive", QString::fromLatin1(name), support::BuildZip(entries));
 
-    // The option byte (product and language) comes first.
-    const QByteArray xml =
+    // The version file as the reader expects it, local and server copies
+    // in the shapes they come in. The option byte (bit 0 the product, bit 1
+    // the language, bit 2 a built document) comes last.
+    const QByteArray server =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<update><Software><VersionCode>110</VersionCode>"
         "<Version>1.0.10</Version><ReadmeCn>http://s/cn.txt</ReadmeCn><ReadmeEn>http://s/en.txt</ReadmeEn>"
         "<Url>http://s/setup.exe</Url></Software><Database><VersionCode>20150101</VersionCode>"
         "<Version>2015-01-01</Version><ReadmeCn>http://s/dbcn.txt</ReadmeCn><ReadmeEn>http://s/dben.txt</ReadmeEn>"
         "<Url>http://s/a.zip|http://s/b.zip</Url></Database></update>";
-    Write("update_version_file", QStringLiteral("server_software_english"), QByteArray(1, '\0') + xml);
-    Write("update_version_file", QStringLiteral("server_database_chinese"), QByteArray(1, '\3') + xml);
-    Write("update_version_file", QStringLiteral("local_without_codes"),
-          QByteArray(1, '\1') + "<update><Software><Version>1.0.9</Version></Software><Database>"
-                                "<Version>2014-03-20</Version></Database></update>");
+    const struct {
+        const char* name;
+        QByteArray xml;
+        char options;
+    } files[] = {
+        {"server_software_english", server, 0},
+        {"server_database_chinese", server, 3},
+        {"local_with_codes",
+         "<update><Software><VersionCode>109</VersionCode><Version>1.0.9</Version></Software><Database>"
+         "<VersionCode>20140320</VersionCode><Version>2014-03-20</Version></Database></update>", 0},
+        {"local_without_codes",
+         "<update><Software><Version>1.0.9</Version></Software><Database><Version>2014-03-20</Version></Database>"
+         "</update>", 1},
+        {"local_code_under_software_only",
+         "<update><Software><VersionCode>109</VersionCode><Version>1.0.9</Version></Software><Database>"
+         "<Version>2014-03-20</Version></Database></update>", 1},
+        {"hexadecimal_codes_pretty_printed",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<version_control>\r\n  <!-- installed -->\r\n"
+         "  <Software>\r\n    <VersionCode> $6E </VersionCode>\r\n    <Version>1.1.0</Version>\r\n"
+         "    <ReadmeCn>http://s/cn.txt</ReadmeCn>\r\n    <ReadmeEn>http://s/en.txt</ReadmeEn>\r\n"
+         "    <Url>http://s/setup.exe</Url>\r\n  </Software>\r\n  <Database>\r\n    <VersionCode>0x1337</VersionCode>\r\n"
+         "    <Version>2015-01-01</Version>\r\n    <ReadmeCn><![CDATA[http://s/db?a=1&b=2]]></ReadmeCn>\r\n"
+         "    <ReadmeEn>http://s/db?a=1&amp;b=2</ReadmeEn>\r\n    <Url>http://s/a.zip</Url>\r\n  </Database>\r\n"
+         "</version_control>\r\n", 2},
+        {"code_that_is_no_number",
+         "<update><Software><VersionCode>1.1</VersionCode><Version>1.1</Version></Software><Database>"
+         "<VersionCode>7</VersionCode><Version>7</Version></Database></update>", 0},
+        {"no_database_entry", "<update><Software><VersionCode>1</VersionCode><Version>1</Version></Software></update>", 1},
+    };
+    for (const auto& file : files)
+        Write("update_version_file", QString::fromLatin1(file.name), file.xml + file.options);
+    // Built documents: any bytes are choices; a few to start from.
+    for (int k = 0; k < 4; ++k) {
+        QByteArray choices;
+        uint32_t state = 0x9E3779B9u * static_cast<uint32_t>(k + 1);
+        for (int n = 0; n < 96; ++n) {
+            state = state * 1664525u + 1013904223u;
+            choices += static_cast<char>(state >> 24);
+        }
+        Write("update_version_file", QStringLiteral("built_document%1").arg(k + 1), choices + static_cast<char>(4 + k));
+    }
 }
 
 void ToolSeeds()

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <iconv.h>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -100,18 +101,46 @@ QString HelpFolder(const QString& programFolder)
     return folder + QStringLiteral("help/");
 }
 
+namespace {
+
+// The entry with each of its own marks replaced once, left to right. What
+// an identity text puts in is never read again: a controller ".[H]" beside a
+// hardware ".[F]" must not grow into "..", a name outside the help folder.
+QString SubstituteIdentity(const QString& entry, const HelpIdentity& identity)
+{
+    const std::pair<QLatin1String, const std::string*> marks[] = {
+        {QLatin1String("[E]"), &identity.controller},
+        {QLatin1String("[H]"), &identity.hardware},
+        {QLatin1String("[F]"), &identity.firmware},
+    };
+    QString out;
+    qsizetype at = 0;
+    while (at < entry.size()) {
+        bool substituted = false;
+        for (const auto& [mark, text] : marks) {
+            if (QStringView(entry).mid(at).startsWith(mark)) {
+                out += FileNamePart(*text);
+                at += mark.size();
+                substituted = true;
+                break;
+            }
+        }
+        if (!substituted)
+            out += entry[at++];
+    }
+    return out;
+}
+
+} // namespace
+
 HelpFile ResolveHelpEntry(const QString& programFolder, const QString& entry, const HelpIdentity& identity)
 {
     HelpFile file;
-    QString name = HelpFolder(programFolder) + QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    file.kind = HelpFileKindOf(name);
+    const QString own = QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    file.kind = HelpFileKindOf(HelpFolder(programFolder) + own);
     // One page name can serve every device: the identity picks the page.
-    if (file.kind == HelpFileKind::Page) {
-        name.replace(QLatin1String("[E]"), FileNamePart(identity.controller));
-        name.replace(QLatin1String("[H]"), FileNamePart(identity.hardware));
-        name.replace(QLatin1String("[F]"), FileNamePart(identity.firmware));
-    }
-    file.fullName = name;
+    // Only the entry's own text holds marks; the program folder holds none.
+    file.fullName = HelpFolder(programFolder) + (file.kind == HelpFileKind::Page ? SubstituteIdentity(own, identity) : own);
     return file;
 }
 

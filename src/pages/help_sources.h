@@ -48,6 +48,8 @@ QString HelpFolder(const QString& programFolder);
 
 // One entry of a help-file list, relative to the help folder ("\" read as
 // "/"); a page's name has the identity texts in place of "[E]", "[H]", "[F]".
+// Each mark of the entry's own text is replaced once: a mark that an
+// identity text brings in stays as written.
 HelpFile ResolveHelpEntry(const QString& programFolder, const QString& entry, const HelpIdentity& identity);
 
 // Is there a file of that name inside the help folder (links resolved)?

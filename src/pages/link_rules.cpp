@@ -1,6 +1,7 @@
 #include "pages/link_rules.h"
 
 #include "core/utils.h"
+#include "pages/conversions.h"
 
 bool HasLinkRules(const QString& link)
 {
@@ -28,11 +29,7 @@ LinkRules ParseLinkRules(const QString& link)
 int LinkNumber(const QString& field)
 {
     // Blanks around the digits are allowed, as in the group lists.
-    bool ok = false;
-    const int n = field.trimmed().toInt(&ok, 10);
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(field).toStdString());
-    return n;
+    return ConvertInteger(field);
 }
 
 LinkKind ParseLinkKind(const QString& field)

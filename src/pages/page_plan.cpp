@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/utils.h"
+#include "pages/conversions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -87,7 +88,7 @@ PagePlan PlanPage(const VERSION& model, int page, bool& modeRowMade)
         if (!number) {
             // A typing error in the model section: the build stops here with
             // what it has made so far, and the error is shown.
-            plan.conversionError = QStringLiteral("'%1' is not a valid integer value").arg(entry).toStdString();
+            plan.conversionError = NotAnInteger(entry).what();
             break;
         }
         if (*number < 0 || *number >= model.itemcount)
@@ -157,6 +158,15 @@ std::optional<int> RpmOfEntry(const QString& entry)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+int ConvertRpm(const QString& entry)
+{
+    if (const std::optional<int> value = RpmOfEntry(entry))
+        return *value;
+    // Without "rpm" there is nothing before it to convert.
+    const qsizetype at = entry.indexOf(QStringLiteral("rpm"));
+    throw NotAnInteger(at < 0 ? QString() : entry.left(at));
+}
+
 namespace {
 
 // The slider under a track bar counts its steps in an int: a range of more
@@ -187,30 +197,17 @@ std::optional<TrackRange> PlanTrackBar(const ITEM& item, const QStringList& opti
 {
     TrackRange r;
     if (item.max != QStringLiteral("0")) {
-        const auto min = esc::ParseDecimal(item.min.isEmpty() ? QStringLiteral("0") : item.min);
-        const auto max = esc::ParseDecimal(item.max);
-        if (!min || !max)
-            return std::nullopt;
-        r.min = *min;
-        r.max = *max;
+        r.min = item.min.isEmpty() ? 0 : ConvertFloat(item.min);
+        r.max = ConvertFloat(item.max);
         r.step = 1;
         r.value = r.min;
         return Showable(r);
     }
-    if (options.isEmpty())
-        return std::nullopt;
-    const auto first = esc::ParseDecimal(options.first());
-    const auto last = esc::ParseDecimal(options.last());
-    if (!first || !last)
-        return std::nullopt;
-    r.min = *first;
-    r.max = *last;
-    if (options.size() >= 2) {
-        const auto second = esc::ParseDecimal(options[1]);
-        if (!second)
-            return std::nullopt;
-        r.step = *second - r.min;
-    }
+    // An empty list has no first entry: nothing there is a number either.
+    r.min = ConvertFloat(options.value(0));
+    r.max = ConvertFloat(options.isEmpty() ? QString() : options.last());
+    if (options.size() >= 2)
+        r.step = ConvertFloat(options[1]) - r.min;
     // A list of one entry has no step; a non-positive one would never advance.
     if (!(r.step > 0))
         r.step = 1;

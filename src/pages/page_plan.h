@@ -66,6 +66,9 @@ std::vector<uint8_t> DefaultTable(ItemMode mode);
 std::vector<uint8_t> SpeedTable(int lo, int hi);
 // The whole number written before the first "rpm" of a list entry.
 std::optional<int> RpmOfEntry(const QString& entry);
+// The same, where the number is needed: an entry without a whole number
+// before "rpm" (or without "rpm") throws ConversionError.
+int ConvertRpm(const QString& entry);
 
 struct TrackRange {
     double min = 0;
@@ -73,7 +76,10 @@ struct TrackRange {
     double step = 1;
     double value = 0;
 };
-// The range of a mode-5/6 track bar; nullopt when its numbers do not parse.
+// The range of a mode-5/6 track bar. A first, second or last entry of the
+// list (or the item's min or max) that is no number throws ConversionError
+// ("'x' is not a valid floating point value"), as does an empty list; a
+// range beyond any double gives nullopt.
 std::optional<TrackRange> PlanTrackBar(const ITEM& item, const QStringList& options);
 
 // The text of a mode-10 display; empty for captions it does not know.

@@ -52,9 +52,23 @@ TEST(HelpSources, IdentityTextsCannotLeaveTheFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileNamePart(c.identity), QString::fromUtf8(c.part)) << c.identity;
-    // Nor two of them side by side in a page name.
-    const HelpFile page = ResolveHelpEntry(QStringLiteral("/p/"), QStringLiteral("[E][H]/x.htm"), HelpIdentity{".", ".", ""});
-    EXPECT_EQ(page.fullName, QStringLiteral("/p/help//x.htm"));
+    // Nor two of them side by side in a page name, nor a mark one of them
+    // brings in: it is never replaced in turn.
+    const struct {
+        const char* folder;
+        const char* entry;
+        HelpIdentity identity;
+        const char* fullName;
+    } pages[] = {
+        {"/p/", "[E][H]/x.htm", {".", ".", ""}, "/p/help//x.htm"},
+        {"/p/", "[E]/index.htm", {".[H]", ".[F]", ""}, "/p/help/.[H]/index.htm"},
+        {"/p/", "[F][H][E].htm", {"[H]", "[F]", "[E]"}, "/p/help/[E][F][H].htm"},
+        {"/p[E]/", "[E].htm", {"ESC", "", ""}, "/p[E]/help/ESC.htm"}, // the folder holds no marks
+    };
+    for (const auto& c : pages)
+        EXPECT_EQ(ResolveHelpEntry(QString::fromLatin1(c.folder), QString::fromLatin1(c.entry), c.identity).fullName,
+                  QString::fromLatin1(c.fullName))
+            << c.entry;
 }
 
 TEST(HelpSources, EntriesResolveUnderTheHelpFolder)

@@ -7,6 +7,18 @@
 
 namespace {
 
+// The message of the conversion error an action raises; "" when none.
+template <class Action>
+std::string ConversionErrorOf(Action action)
+{
+    try {
+        action();
+    } catch (const ConversionError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 VERSION Model(int tabcount, int itemcount, bool site = false)
 {
     VERSION m;
@@ -127,6 +139,19 @@ TEST(PagePlan, DefaultTables)
     EXPECT_EQ(RpmOfEntry(" 2500 rpm(*)"), 2500);
     EXPECT_EQ(RpmOfEntry("fast"), std::nullopt);
     EXPECT_EQ(RpmOfEntry("xrpm"), std::nullopt);
+    // Where the number is needed, one that is not there is a conversion error.
+    EXPECT_EQ(ConvertRpm(" 2500 rpm(*)"), 2500);
+    const struct {
+        const char* entry;
+        const char* error;
+    } refused[] = {
+        {"xrpm", "'x' is not a valid integer value"},
+        {"1.5rpm", "'1.5' is not a valid integer value"},
+        {"fast", "'' is not a valid integer value"},
+        {"", "'' is not a valid integer value"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(ConversionErrorOf([&] { (void)ConvertRpm(c.entry); }), c.error) << c.entry;
 }
 
 TEST(PagePlan, SpeedTablesOverTheWholeIntRange)
@@ -165,9 +190,27 @@ TEST(PagePlan, TrackBarRanges)
         EXPECT_EQ(r->step, c.expected.step) << c.list;
         EXPECT_EQ(r->value, c.expected.value) << c.list;
     }
-    ITEM bad;
-    bad.max = "0";
-    EXPECT_FALSE(PlanTrackBar(bad, {"low", "high"}).has_value());
+    // A first, second or last entry, or a bound, that is no number is the
+    // conversion error that ends the page build.
+    const struct {
+        const char* list;
+        const char* min;
+        const char* max;
+        const char* error;
+    } refused[] = {
+        {"low|high", "0", "0", "'low' is not a valid floating point value"},
+        {"0|x|5|9", "0", "0", "'x' is not a valid floating point value"},
+        {"0|5|9(*)", "0", "0", "'9(*)' is not a valid floating point value"},
+        {"", "0", "0", "'' is not a valid floating point value"},
+        {"", "a", "60", "'a' is not a valid floating point value"},
+        {"", "3", "6O", "'6O' is not a valid floating point value"},
+    };
+    for (const auto& c : refused) {
+        ITEM item;
+        item.min = c.min;
+        item.max = c.max;
+        EXPECT_EQ(ConversionErrorOf([&] { (void)PlanTrackBar(item, ExpandValueList(c.list)); }), c.error) << c.list;
+    }
 }
 
 TEST(PagePlan, TrackBarRangesTheSliderCannotHoldAreCutOrRefused)

@@ -218,21 +218,6 @@ TEST_P(DeviceFaultTest, RemovedDuringFactoryReset)
     ExpectAftermath();
 }
 
-// A LINK speed controller that, while deaf, never answers a settings read.
-class SettingsDeafEsc : public sim::SimSpeedController {
-public:
-    using SimSpeedController::SimSpeedController;
-    bool deaf = true;
-
-protected:
-    void HandleLink(const sim::HostFrame& frame) override
-    {
-        constexpr uint8_t kReadSettings = 9;
-        if (!(deaf && frame.Code() == kReadSettings))
-            SimSpeedController::HandleLink(frame);
-    }
-};
-
 using SettingsReadFailTest = SampleDeviceTest;
 
 // Settings reads that keep failing: the first two identifications end
@@ -260,9 +245,11 @@ TEST_F(SettingsReadFailTest, FailedReadsPastTheThirdComeWithoutTheMessageAgain)
         EXPECT_EQ(errors(), pagesWithoutSettings ? 1 : 0);
     }
     EXPECT_NE(w.Control<ListCombo>(QStringLiteral("cbItem0")), nullptr) << "the pages are there";
-    // Switching the connection on offered Write; it refuses settings never read.
-    ASSERT_TRUE(Press(Names::btnUpdate));
-    EXPECT_EQ(LastMessage(), Text("setting_fail"));
+    // Switching the connection on offered Write; the catalogue of the
+    // identification that followed took it back, as the settings were
+    // never read.
+    EXPECT_FALSE(Press(Names::btnUpdate));
+    EXPECT_FALSE(Press(Names::btnDefault));
     EXPECT_EQ(device.SettingsWrites(), 0);
 
     device.deaf = false;

@@ -84,6 +84,21 @@ inline QString ShippedLangIni()
                             : QDir(source).filePath(QStringLiteral("data/lang.ini"));
 }
 
+// A LINK speed controller that, while deaf, never answers a settings read.
+class SettingsDeafEsc : public sim::SimSpeedController {
+public:
+    using SimSpeedController::SimSpeedController;
+    bool deaf = true;
+
+protected:
+    void HandleLink(const sim::HostFrame& frame) override
+    {
+        constexpr uint8_t kReadSettings = 9;
+        if (!(deaf && frame.Code() == kReadSettings))
+            SimSpeedController::HandleLink(frame);
+    }
+};
+
 class SampleDeviceTest : public ShellTest {
 protected:
     static constexpr const char* kPath = "/dev/hidraw3";

@@ -64,6 +64,49 @@ TEST_P(FirmwareCatalogueTest, EverySampleModelSeesItsCatalogue)
 INSTANTIATE_TEST_SUITE_P(ShippedModels, FirmwareCatalogueTest, ::testing::ValuesIn(ShippedSampleModels()),
                          [](const ::testing::TestParamInfo<SampleModel>& info) { return TestName(info.param); });
 
+// The connect button offers "Write ESC" and the factory button; the
+// catalogue of the identification that follows switches them by its rule
+// (a known device whose settings were read, with pages), off as well as on,
+// except for a device whose settings are not read at identification, which
+// keeps the offer.
+using SettingsButtonsTest = FirmwareWindowBase;
+
+TEST_F(SettingsButtonsTest, TheCatalogueDecidesThemAfterTheConnectButtonOfferedThem)
+{
+    const struct {
+        const char* note;
+        int model;      // of ShippedSampleModels()
+        bool deaf;      // the device never answers a settings read
+        bool offered;
+    } cases[] = {
+        {"settings read", 2, false, true},
+        // Pages without settings since the third failed read.
+        {"settings never read", 2, true, false},
+        {"settings not read at identification", 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const SampleModel& m = ShippedSampleModels()[static_cast<std::size_t>(c.model)];
+        ASSERT_EQ(m.settingsDevice, c.model != 0);
+        backend = std::make_shared<sim::SimBackend>(clock);
+        AddPosingDevice<SettingsDeafEsc>(m).deaf = c.deaf;
+        TfrmInterface& w = MakeWindow();
+        w.Discovery().HidCtlDeviceArrival();
+        for (int tick = 0; tick < 4 && !w.State().FConnected; ++tick)
+            Tick();
+        ASSERT_TRUE(w.State().FConnected);
+        ASSERT_TRUE(Reconnect()); // off and on: both buttons offered
+        ASSERT_TRUE(Enabled(Names::btnUpdate));
+        Tick(); // identified anew
+        ASSERT_TRUE(w.State().FConnected);
+        ASSERT_TRUE(WindowEnabled());
+        EXPECT_EQ(w.State().FSettingsValid, m.settingsDevice && !c.deaf);
+        EXPECT_EQ(Enabled(Names::btnUpdate), c.offered);
+        EXPECT_EQ(Enabled(Names::btnDefault), c.offered);
+        window.reset();
+    }
+}
+
 // Without a database that can be read (none at all, a file that is no
 // database, a database without its firmware table) the device is shown, and
 // nothing the catalogue would offer is: no list, no upgrade, no settings

@@ -6,25 +6,57 @@
 #include "link/device_link.h"
 
 #include <QFile>
+#include <cctype>
+#include <utility>
+#include <vector>
 
 namespace {
 
-class IdentificationErrorsTest : public SampleDeviceTest {};
+// What the model section of the identified device holds that does not
+// convert, where in the shipped "lang.ini" (every occurrence is replaced, so
+// both languages carry it), the error and which controls are there.
+struct BrokenSection {
+    const char* note;
+    int model; // of ShippedSampleModels()
+    std::vector<std::pair<QByteArray, QByteArray>> replace;
+    const char* error;
+    const char* built;    // made before the error
+    const char* notBuilt; // the first that the error keeps from being made
+};
 
-TEST_F(IdentificationErrorsTest, BrokenGroupListEndsThePageBuildAndLeavesTheWindowUsable)
+const BrokenSection kBroken[] = {
+    {"group entry", 3, {{"tab2_group=4,5,6", "tab2_group=4,x,6"}}, "'x' is not a valid integer value", "lItem4", "lItem6"},
+    {"option list", 3, {{"value=0.5-2/0.5", "value=0.5-x/0.5"}}, "'x' is not a valid floating point value", "cbItem1",
+     "lItem2"},
+    {"track bar's list", 3, {{"value=0-100/5", "value=low|5|100"}}, "'low' is not a valid floating point value",
+     "cbItem2", "lItem3"},
+    {"speed range", 1, {{"value=1000rpm(*)", "value=lowrpm(*)"}}, "'low' is not a valid integer value", "cbItem14",
+     "lItem15"},
+    {"speed table's link", 1, {{"item17_minlink=13", "item17_minlink=x13"}}, "'x13' is not a valid integer value",
+     "eItem15", "lItem16"},
+};
+
+class IdentificationErrorsTest : public SampleDeviceTest, public ::testing::WithParamInterface<BrokenSection> {};
+
+TEST_P(IdentificationErrorsTest, ADefinitionThatDoesNotConvertEndsThePageBuildAndLeavesTheWindowUsable)
 {
-    const SampleModel& m = ShippedSampleModels()[3];
-    ASSERT_EQ(std::string(m.section), "AIRPLANE_ESC");
+    const BrokenSection& c = GetParam();
+    const SampleModel& m = ShippedSampleModels()[static_cast<std::size_t>(c.model)];
     AddPosingDevice(m);
-    // The second page's group list holds an entry that is no item number.
     QFile file(dir.filePath(QStringLiteral("lang.ini")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
     file.close();
-    const QByteArray section = "[AIRPLANE_ESC]";
-    const qsizetype at = text.indexOf("tab2_group=4,5,6", text.indexOf(section));
-    ASSERT_GE(at, 0);
-    text.replace(at, qsizetype(sizeof("tab2_group=4,5,6") - 1), "tab2_group=4,x,6");
+    const qsizetype section = text.indexOf("[" + QByteArray(m.section) + "]");
+    ASSERT_GE(section, 0);
+    const qsizetype next = text.indexOf("\n[", section + 1);
+    const qsizetype length = (next < 0 ? text.size() : next) - section;
+    QByteArray own = text.mid(section, length);
+    for (const auto& [from, to] : c.replace) {
+        ASSERT_TRUE(own.contains(from)) << from.toStdString();
+        own.replace(from, to);
+    }
+    text.replace(section, length, own);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
     file.close();
@@ -34,11 +66,11 @@ TEST_F(IdentificationErrorsTest, BrokenGroupListEndsThePageBuildAndLeavesTheWind
     for (int tick = 0; tick < 4 && dialogs->errors.empty(); ++tick)
         Tick();
     ASSERT_EQ(dialogs->errors.size(), 1u);
-    EXPECT_EQ(dialogs->errors[0], QStringLiteral("'x' is not a valid integer value"));
-    // The first page and the second page up to the entry are built.
+    EXPECT_EQ(dialogs->errors[0], QString::fromLatin1(c.error));
+    // The pages up to the error are built.
     EXPECT_NE(w.Control<QWidget>(QStringLiteral("cbItem0")), nullptr);
-    EXPECT_NE(w.Control<QWidget>(QStringLiteral("lItem4")), nullptr);
-    EXPECT_EQ(w.Control<QWidget>(QStringLiteral("lItem6")), nullptr);
+    EXPECT_NE(w.Control<QWidget>(QString::fromLatin1(c.built)), nullptr);
+    EXPECT_EQ(w.Control<QWidget>(QString::fromLatin1(c.notBuilt)), nullptr);
     EXPECT_TRUE(WindowEnabled());
     EXPECT_FALSE(w.State().FBusy);
     EXPECT_FALSE(w.State().FPolling);
@@ -51,5 +83,14 @@ TEST_F(IdentificationErrorsTest, BrokenGroupListEndsThePageBuildAndLeavesTheWind
     EXPECT_EQ(esc->InfoReads(), infoReads);
     EXPECT_EQ(dialogs->errors.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BrokenSections, IdentificationErrorsTest, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<BrokenSection>& info) {
+                             std::string name = info.param.note;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 } // namespace

@@ -29,19 +29,19 @@ void ShowPageOf(QWidget* control)
 // rules under test; 1 a list whose entry 3 disables item 2; 2 a plain list;
 // 3 a table item; 4 another own-value list; 5 and 6 disable each other
 // (a cycle); 7 a speed-table list whose own rule would hide item 2.
-QString LinkModel(const QString& section, const QString& link)
+QString LinkModel(const QString& section, const QString& link, const QString& link1 = QStringLiteral("3,1,2,0"))
 {
     return QStringLiteral(
                "[%1]\ndemo=1\ntab=1\nitem=8\ntab1_group=0,1,2,3,4,5,6,7\n"
                "item1_mode=1\nitem1_evalue=A|B|C(*)|Custom\nitem1_mincustom=0\nitem1_maxcustom=100\nitem1_link=%2\n"
-               "item2_mode=0\nitem2_evalue=P|Q|R|S\nitem2_link=3,1,2,0\n"
+               "item2_mode=0\nitem2_evalue=P|Q|R|S\nitem2_link=%3\n"
                "item3_mode=0\nitem3_evalue=U|V\n"
                "item4_mode=4\nitem4_evalue=Default|Custom\n"
                "item5_mode=1\nitem5_evalue=X|Y|Custom\nitem5_mincustom=0\nitem5_maxcustom=9\n"
                "item6_mode=0\nitem6_evalue=E|F\nitem6_link=1,1,6,0\n"
                "item7_mode=0\nitem7_evalue=G|H\nitem7_link=1,1,5,0\n"
                "item8_mode=3\nitem8_evalue=Default|Custom\nitem8_link=0,0,2,0\n")
-        .arg(section, link);
+        .arg(section, link, link1);
 }
 
 // What one control shows after a step; unset fields are not looked at.
@@ -64,6 +64,7 @@ struct LinkCase {
     const char* link; // of item 0
     std::vector<Step> steps;
     const char* error = nullptr; // the error box's text, when one is due
+    const char* link1 = "3,1,2,0"; // of item 1
 };
 
 const LinkCase kCases[] = {
@@ -101,6 +102,15 @@ const LinkCase kCases[] = {
     {"a field that is no number ends the handler in the error box", "x,1,2,0",
      {{0, 3, false, {{"cbItem2", true, true}, {"eItem0", {}, false}}}},
      "'x' is not a valid integer value"},
+    // Item 1's own rule does not convert: its handler, run by the selection,
+    // ends, and so does item 0's: no later rule, no cascade (which would run
+    // item 1's handler again), no editor step; the error is shown once.
+    {"an error in the handler a selection runs ends the handler that selected", "3,2,1,3|3,0,2,0",
+     {{0, 3, false, {{"cbItem1", {}, {}, 3}, {"cbItem2", true}, {"eItem0", {}, false}}}},
+     "'y' is not a valid integer value", "y,1,2,0"},
+    {"an error in the cascade ends the handler too", "1,1,1,0|3,0,2,0",
+     {{0, 3, false, {{"cbItem1", {}, true}, {"cbItem2", false}, {"eItem0", {}, false}}}},
+     "'y' is not a valid integer value", "y,1,2,0"},
 };
 
 class LinkRulesTest : public ParameterPagesTest {};
@@ -109,7 +119,8 @@ TEST_F(LinkRulesTest, UserChoicesApplyTheRules)
 {
     QString sections;
     for (std::size_t k = 0; k < std::size(kCases); ++k)
-        sections += LinkModel(QStringLiteral("Links%1").arg(k), QString::fromLatin1(kCases[k].link));
+        sections += LinkModel(QStringLiteral("Links%1").arg(k), QString::fromLatin1(kCases[k].link),
+                              QString::fromLatin1(kCases[k].link1));
     WriteModels(sections);
     MakeWindow();
 

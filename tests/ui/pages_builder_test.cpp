@@ -1,5 +1,7 @@
 #include "pages/ui/page_builder.h"
 
+#include "core/utils.h"
+
 #include "widgets/parameter_controls.h"
 #include "recording_events.h"
 
@@ -151,14 +153,28 @@ TEST(PageBuilder, UserChoiceAndCodeSelectionReachTheHandler)
     EXPECT_EQ(b.events.changes, (QStringList{"cbItem5", "eItem2"}));
 }
 
-TEST(PageBuilder, BadOptionListsBuildEmpty)
+TEST(PageBuilder, BadOptionListsEndTheBuildWithTheirConversionError)
 {
-    Built b;
-    b.model.items[0].evalue = "1-x/1";
-    b.model.items[2].evalue = "low|high";
-    b.Build();
-    EXPECT_EQ(b.Find<ListCombo>("cbItem0")->count(), 0);
-    EXPECT_EQ(b.Find<TrackBar>("eItem2")->Max(), 0);
+    const struct {
+        int item;
+        const char* list;
+        const char* error;
+    } cases[] = {
+        {0, "1-x/1", "'x' is not a valid floating point value"},
+        {2, "low|high", "'low' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        Built b;
+        b.model.items[c.item].evalue = c.list;
+        try {
+            b.Build();
+            ADD_FAILURE() << c.list << " was built";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+        EXPECT_EQ(b.Find<QWidget>("lItem1") != nullptr, c.item > 1) << c.list;
+        EXPECT_EQ(b.Find<QWidget>(c.item == 0 ? "cbItem0" : "eItem2"), nullptr) << c.list;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "user_actions.h"
 
 #include "core/control_names.h"
+#include "core/utils.h"
 
 #include <QMenu>
 
@@ -262,13 +263,16 @@ TEST_F(ParameterPagesTest, NonsenseSectionsBuildWhatTheyCan)
         "tab=99\nitem=1000\ntab1_group=-,-,999,-1, 0,1\ntab7_group=0\nitem1_mode=abc\nitem2_mode=-3\n",
         // Negative counts.
         "tab=-2\nitem=-5\n",
-        // Unreadable lists, ranges, bounds and links of every kind of item.
-        "tab=2\nitem=8\ntab1_group=0,1,2,3\ntab2_group=-,4,5,6,7\nsite_enabled=1\nsite_evalue=1-x/1\n"
-        "item1_mode=0\nitem1_evalue=1-9/0\nitem1_link=a,b\n"
-        "item2_mode=5\nitem2_evalue=low|high\n"
-        "item3_mode=6\nitem3_min=q\nitem3_max=zz\n"
+        // What only leaves something out: rules of too few fields, own-value
+        // bounds that are no numbers, a speed range from no list and from
+        // an entry that names no speed, display bytes that are no number,
+        // nodes beyond the table, percent entries without a number.
+        "tab=2\nitem=8\ntab1_group=0,1,2,3\ntab2_group=-,4,5,6,7\nsite_enabled=1\nsite_evalue=A|B\n"
+        "item1_mode=0\nitem1_evalue=1-9/1\nitem1_link=a,b\n"
+        "item2_mode=5\nitem2_evalue=3|2|1\n"
+        "item3_mode=6\nitem3_min=\nitem3_max=-7\n"
         "item4_mode=1\nitem4_evalue=1|2\nitem4_mincustom=q\nitem4_maxcustom=-7\n"
-        "item5_mode=9\nitem5_minlink=zz\nitem5_maxlink=99\n"
+        "item5_mode=9\nitem5_minlink=99\nitem5_maxlink=3\n"
         "item6_mode=10\nitem6_ename=Max. ESC Temperature\n"
         "item7_mode=12\nitem7_maxnode=9999\n"
         "item8_mode=13\nitem8_evalue=x%|y%\n",
@@ -290,6 +294,7 @@ TEST_F(ParameterPagesTest, NonsenseSectionsBuildWhatTheyCan)
             s.FFirmware = "F";
             s.FValueOffset = 100;
             s.FInfoBlockA.fill('9');
+            s.FInfoBlockA[2] = 'x';
             for (std::size_t i = 0; i < s.FDeviceBuffer.size(); ++i)
                 s.FDeviceBuffer[i] = static_cast<uint8_t>(i * 37);
             window->Pages().BuildParameterPages();
@@ -297,10 +302,44 @@ TEST_F(ParameterPagesTest, NonsenseSectionsBuildWhatTheyCan)
             EXPECT_LE(s.FModel.itemcount, 40);
         }
     }
-    // The third section still shows what it could.
+    // The third section shows every item; the display whose bytes are no
+    // number stays empty.
     EXPECT_TRUE(Find<ListCombo>(QStringLiteral("cbItem0")));
     EXPECT_TRUE(Find<TrackBar>(QStringLiteral("eItem1")));
-    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("eItem5"))->text(), QStringLiteral("999  / 1830.20 "));
+    EXPECT_TRUE(Find<QLineEdit>(QStringLiteral("eItem4")));
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("eItem5"))->text(), QString());
+}
+
+// Lists, ranges, bounds and links that do not convert end the build with
+// the conversion error; the caller's handler shows it.
+TEST_F(ParameterPagesTest, NonsenseThatDoesNotConvertEndsTheBuild)
+{
+    const struct {
+        const char* section;
+        const char* error;
+    } cases[] = {
+        {"site_enabled=1\nsite_evalue=1-x/1\nitem1_mode=0\nitem1_evalue=A\n", "'x' is not a valid floating point value"},
+        {"item1_mode=0\nitem1_evalue=1-9/0\n", "The step of a range must be greater than zero: 1-9/0"},
+        {"item1_mode=5\nitem1_evalue=low|high\n", "'low' is not a valid floating point value"},
+        {"item1_mode=6\nitem1_min=q\nitem1_max=zz\n", "'q' is not a valid floating point value"},
+        {"item1_mode=9\nitem1_minlink=zz\n", "'zz' is not a valid integer value"},
+    };
+    QString text;
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        text += QStringLiteral("[E%1]\ntab=1\nitem=1\ntab1_group=0\n").arg(k) + QString::fromLatin1(cases[k].section);
+    WriteModels(text);
+    MakeWindow();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        window->Pages().LoadDefinitions(QStringLiteral("E%1").arg(k));
+        std::string error;
+        try {
+            window->Pages().BuildParameterPages();
+        } catch (const ConversionError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, cases[k].error) << cases[k].section;
+        EXPECT_FALSE(Find(QStringLiteral("lItem0"))) << cases[k].section;
+    }
 }
 
 TEST_F(ParameterPagesTest, NamedSectionIsReadAloneAndNamesTheController)

@@ -7,6 +7,7 @@
 #include "firmware/model_database.h"
 #include "firmware/version_control.h"
 #include "link/clock.h"
+#include "link/device_info.h"
 #include "widgets/lamp.h"
 #include "widgets/shell_widgets.h"
 
@@ -177,12 +178,16 @@ void FirmwareCatalogue::SetIndicators(bool found)
                                  channel ? Names::tbFirmware : Names::eFirmware};
     for (const char* name : boxes)
         enable(name, found);
-    // The settings buttons are only ever switched on here: one the connect
-    // button offered (a device whose settings are not read at
-    // identification) stays offered through the identification it starts.
-    if (found && s.FSettingsValid && s.FModel.tabcount > 0) {
-        enable(Names::btnUpdate, true);
-        enable(Names::btnDefault, true);
+    // "Write ESC" and the factory button are offered for a device the
+    // database knows, whose settings were read, with pages to show them,
+    // and switched off otherwise. A device whose settings are not read at
+    // identification is the exception: it keeps the buttons the connect
+    // button offered (its pages are what the user means to write), or it
+    // could never be written.
+    if (IsSettingsDevice(FWindow.SelectedDeviceType() == DeviceType::SpeedController, s.FController, s.FHardware)) {
+        const bool offered = found && s.FSettingsValid && s.FModel.tabcount > 0;
+        enable(Names::btnUpdate, offered);
+        enable(Names::btnDefault, offered);
     }
     const bool listed = list && list->count() > 0;
     if (list)

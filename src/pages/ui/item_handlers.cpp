@@ -14,8 +14,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -142,9 +145,33 @@ void ItemHandlers::itemChange(QWidget* sender)
         ReloadStoredMode(FWindow, *list);
         return;
     }
-    // A rule that does not convert ends this handler only; the one that
-    // changed this list goes on.
+    if (FNestedError) {
+        // Run from a rule of another list's handler: an error ends this
+        // handler and then that one, as an exception would, and is shown
+        // once, by the outermost.
+        std::exception_ptr* slot = std::exchange(FNestedError, nullptr);
+        try {
+            ListChange(list);
+        } catch (...) {
+            *slot = std::current_exception();
+        }
+        FNestedError = slot;
+        return;
+    }
     FWindow.RunHandler([this, list] { ListChange(list); });
+}
+
+void ItemHandlers::RunNested(const std::function<void()>& change)
+{
+    // The change handler it raises runs inside this one; an error that ends
+    // it comes back here and ends this handler too.
+    std::exception_ptr error;
+    {
+        const auto restore = qScopeGuard([this, outer = std::exchange(FNestedError, &error)] { FNestedError = outer; });
+        change();
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void ItemHandlers::ListChange(ListCombo* list)
@@ -196,8 +223,13 @@ void ItemHandlers::ApplyRule(ListCombo* list, const LinkRule& rule)
     case LinkKind::Disable: target->setEnabled(!equal); break;
     case LinkKind::Select:
         // Runs the target's own handler at once, rules and all.
-        if (equal)
-            target->SelectFromCode(LinkNumber(rule.setvalue));
+        if (equal) {
+            const int entry = LinkNumber(rule.setvalue);
+            RunNested([&target, entry] {
+                if (target)
+                    target->SelectFromCode(entry);
+            });
+        }
         break;
     case LinkKind::Other: return;
     }
@@ -216,7 +248,7 @@ void ItemHandlers::Cascade(const LinkRule& rule)
     if (index < 0 || index >= esc::kMaxItems)
         return;
     if (HasLinkRules(FWindow.State().FModel.items[static_cast<std::size_t>(index)].link))
-        itemChange(target);
+        RunNested([this, target] { itemChange(target); });
 }
 
 void ItemHandlers::EditorStep(ListCombo* list, int index)

@@ -3,6 +3,8 @@
 #include "pages/ui/page_builder.h"
 
 #include <QObject>
+#include <exception>
+#include <functional>
 #include <vector>
 
 class ListCombo;
@@ -39,9 +41,14 @@ private:
     void ApplyRule(ListCombo* list, const LinkRule& rule);
     void Cascade(const LinkRule& rule);
     void EditorStep(ListCombo* list, int index);
+    // Raises another list's change handler from within this one.
+    void RunNested(const std::function<void()>& change);
 
     WindowServices& FWindow;
     // Lists whose change handler is running: a rule that leads back to one
     // of them does not run it again, so rule cycles end.
     std::vector<const QObject*> FRunning;
+    // Set while a rule raises another list's change handler: where that
+    // handler's error goes, so it ends the handler that raised it as well.
+    std::exception_ptr* FNestedError = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/utils.h"
+#include "pages/conversions.h"
 #include "widgets/parameter_controls.h"
 #include "widgets/page_group_box.h"
 
@@ -135,17 +136,18 @@ std::vector<uint8_t> InitialTable(const ITEM& item, int n, const PageBuildContex
 {
     if (item.Mode() != ItemMode::BarTable && item.Mode() != ItemMode::SpeedCurve)
         return DefaultTable(item.Mode());
+    // A link that is no number, or an "rpm" entry with no number before its
+    // "rpm", is a typing error in the model: the build ends with it.
     const auto linked = [&](const QString& link, int fallback) -> std::optional<int> {
-        bool ok = true;
-        const int index = link.isEmpty() ? fallback : link.trimmed().toInt(&ok);
-        if (!ok)
-            return std::nullopt;
+        const int index = link.isEmpty() ? fallback : ConvertInteger(link);
         const auto* list = FindControl<ListCombo>(ctx.root, ControlName("cbItem", index));
-        return list ? RpmOfEntry(list->currentText()) : std::nullopt;
+        if (!list || !list->currentText().contains(QStringLiteral("rpm")))
+            return std::nullopt;
+        return ConvertRpm(list->currentText());
     };
-    // Without both ends of the speed range there is nothing to spread the
-    // points over; the table then starts flat at zero until the device's
-    // own table replaces it.
+    // A link to an item without a list (or one not built yet, or whose
+    // entry names no speed) gives no end of the speed range: the table then
+    // starts flat at zero until the device's own table replaces it.
     const auto lo = linked(item.minlink, n - 2);
     const auto hi = linked(item.maxlink, n - 1);
     return SpeedTable(lo.value_or(0), hi.value_or(lo.value_or(0)));
@@ -156,12 +158,19 @@ void MakeItemControls(QWidget* parent, int n, const PlannedRow& row, const PageB
     const ITEM& item = ctx.model->items[static_cast<std::size_t>(n)];
     const int x0 = row.x0;
     const int y = row.Y();
-    MakeCaption(parent, ControlName("lItem", n), n, QRect(x0, y + 3, 170, kControlHeight), ctx.chinese ? item.cname : item.ename);
-
     const ItemMode mode = item.Mode();
+    const bool track = mode == ItemMode::Track || mode == ItemMode::TrackAlternate;
+    // Whatever does not convert ends the build before the item has a
+    // control, so no half-made row stays behind.
+    const QStringList options = HasList(mode) || track ? ItemOptions(item, ctx.chinese) : QStringList();
+    const std::vector<uint8_t> table = IsTableMode(mode) ? InitialTable(item, n, ctx) : std::vector<uint8_t>();
+    // A range beyond what a double holds leaves the bar at 0..0.
+    const TrackRange range = track ? PlanTrackBar(item, options).value_or(TrackRange{0, 0, 1, 0}) : TrackRange{};
+
+    MakeCaption(parent, ControlName("lItem", n), n, QRect(x0, y + 3, 170, kControlHeight), ctx.chinese ? item.cname : item.ename);
     if (HasList(mode)) {
         const int width = (mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths) ? 120 : 200;
-        MakeList(parent, ControlName("cbItem", n), n, QRect(x0 + 170, y, width, kControlHeight), ItemOptions(item, ctx.chinese), ctx, forwarder);
+        MakeList(parent, ControlName("cbItem", n), n, QRect(x0 + 170, y, width, kControlHeight), options, ctx, forwarder);
     }
     if (mode == ItemMode::ListOwnValue || mode == ItemMode::ListOwnTenths) {
         MakeNumberBox(parent, n, item, x0, y, ctx.chinese, forwarder);
@@ -169,15 +178,12 @@ void MakeItemControls(QWidget* parent, int n, const PlannedRow& row, const PageB
         auto* box = MakeControl<QLineEdit>(parent, ControlName("eItem", n), n, QRect(x0 + 290, y, 80, kControlHeight), forwarder);
         box->setReadOnly(true);
         box->setProperty("TableBox", true);
-        const std::vector<uint8_t> table = InitialTable(item, n, ctx);
         box->setText(QString::fromLatin1(BytesToHex(table)));
         box->hide();
-    } else if (mode == ItemMode::Track || mode == ItemMode::TrackAlternate) {
+    } else if (track) {
         auto* bar = MakeControl<TrackBar>(parent, ControlName("eItem", n), n, QRect(x0 + 170, y, 150, kControlHeight), forwarder);
         auto* value = MakeControl<QLabel>(parent, ControlName("leItem", n), n, QRect(x0 + 320, y, 50, kControlHeight), nullptr);
         value->setAlignment(Qt::AlignCenter);
-        // A list that does not read as numbers leaves the bar at 0..0.
-        const TrackRange range = PlanTrackBar(item, ItemOptions(item, ctx.chinese)).value_or(TrackRange{0, 0, 1, 0});
         bar->SetStep(range.step);
         bar->SetRange(range.min, range.max);
         bar->SetValue(range.value);
@@ -198,13 +204,9 @@ void MakeModeRow(QWidget* parent, const PlannedRow& row, const PageBuildContext&
 {
     const int x0 = row.x0;
     const int y = row.Y();
-    MakeCaption(parent, QStringLiteral("lMode"), kModeTag, QRect(x0, y + 3, 90, kControlHeight), ctx.modeCaption);
     const SITE& site = ctx.model->site;
-    QStringList modes;
-    try {
-        modes = ExpandValueList(ctx.chinese ? site.cvalue : site.evalue);
-    } catch (const ConversionError&) {
-    }
+    const QStringList modes = ExpandValueList(ctx.chinese ? site.cvalue : site.evalue);
+    MakeCaption(parent, QStringLiteral("lMode"), kModeTag, QRect(x0, y + 3, 90, kControlHeight), ctx.modeCaption);
     MakeList(parent, QStringLiteral("cbMode"), kModeTag, QRect(x0 + 100, y, 120, kControlHeight), modes, ctx, forwarder);
     auto* name = MakeControl<QLineEdit>(parent, QStringLiteral("eName"), kModeTag, QRect(x0 + 230, y, 140, kControlHeight), forwarder);
     name->setMaxLength(15);
@@ -223,11 +225,7 @@ int ControlTag(const QObject* control)
 
 QStringList ItemOptions(const ITEM& item, bool chinese)
 {
-    try {
-        return ExpandValueList(chinese ? item.cvalue : item.evalue);
-    } catch (const ConversionError&) {
-        return {};
-    }
+    return ExpandValueList(chinese ? item.cvalue : item.evalue);
 }
 
 void BuildPageControls(QWidget* page, int L, const PageBuildContext& ctx, bool& modeRowMade)

@@ -47,10 +47,15 @@ struct PageBuildContext {
 };
 
 // Creates the rows, group boxes and controls of page L on `page`.
-// `modeRowMade` carries across the pages of one build. A group-list entry
-// that is neither "-" nor a whole number throws ConversionError ("'x' is not
-// a valid integer value") once the controls of the entries before it are
-// made; the caller's build ends there and the error reaches the error box.
+// `modeRowMade` carries across the pages of one build. What does not
+// convert throws ConversionError once the controls of the entries before it
+// are made: a group-list entry that is neither "-" nor a whole number, an
+// option list that does not expand, a track bar's list or bounds that are
+// no numbers, a speed table's link that is no number or an "rpm" entry of
+// its range with no whole number before "rpm" (an entry without "rpm"
+// leaves the range without that end). The caller's build ends
+// there and the error reaches the error box. (A display whose bytes do not
+// read as a number only stays empty.)
 void BuildPageControls(QWidget* page, int L, const PageBuildContext& context, bool& modeRowMade);
 
 // Shows the value of item `index`'s track bar in its label leItem<index>,
@@ -67,5 +72,5 @@ void RunLinkPass(const QWidget* root, const VERSION& model, PageEvents* events);
 void EnableParameterControls(const QWidget* root, const VERSION& model, bool enable);
 
 // The option list of an item in the current language, ranges expanded.
-// A list whose ranges do not convert is shown empty.
+// A list whose ranges do not convert throws ConversionError.
 QStringList ItemOptions(const ITEM& item, bool chinese);

@@ -5,6 +5,7 @@
 #include "core/ui/window_services.h"
 #include "core/utils.h"
 #include "core/window_pages.h"
+#include "pages/conversions.h"
 #include "pages/page_plan.h"
 #include "pages/table_codec.h"
 #include "pages/ui/page_builder.h"
@@ -95,11 +96,7 @@ int TableEditing::LinkIndex(QString& link, int fallback)
 {
     if (link.isEmpty())
         link = QString::number(fallback);
-    bool ok = false;
-    const int index = link.trimmed().toInt(&ok);
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(link).toStdString());
-    return index;
+    return ConvertInteger(link);
 }
 
 std::optional<TableEditing::SpeedRange> TableEditing::LinkedRange(ITEM& item, int index)
@@ -110,15 +107,7 @@ std::optional<TableEditing::SpeedRange> TableEditing::LinkedRange(ITEM& item, in
         const auto* list = FindControl<QComboBox>(FWindow.Root(), ControlName("cbItem", link));
         if (!list)
             return std::nullopt;
-        const QString entry = list->currentText();
-        const std::optional<int> value = RpmOfEntry(entry);
-        if (!value) {
-            const qsizetype at = entry.indexOf(QStringLiteral("rpm"));
-            throw ConversionError(QStringLiteral("'%1' is not a valid integer value")
-                                      .arg(at < 0 ? QString() : entry.left(at))
-                                      .toStdString());
-        }
-        return value;
+        return std::optional<int>(ConvertRpm(list->currentText()));
     };
     const std::optional<int> lo = rpm(minLink);
     const std::optional<int> hi = rpm(maxLink);
