@@ -3,6 +3,7 @@
 #include "device_operations.h"
 #include "firmware_flash.h"
 #include "page_build.h"
+#include "settings_report.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     PrintTable(rows);
     bool pass = std::all_of(rows.begin(), rows.end(), RowPasses);
     pass = BenchPageBuild(folder.path()) && pass;
+    pass = BenchSettingsReport(folder.path()) && pass;
     std::printf("\n%s\n", pass ? "all targets met" : "some targets missed");
     return pass ? 0 : 1;
 }
