@@ -105,7 +105,7 @@ bool BenchSettingsReport(const QString& programFolder)
     std::printf("  Print1Click over %d runs: median %.0f ms, max %.0f ms, CPU %.0f ms a run\n", kRuns,
                 wall[wall.size() / 2], wall.back(), cpu / kRuns);
     std::printf("  file %.1f KB, of it embedded fonts %.1f KB\n", pdf.size() / 1024.0, FontBytes(pdf) / 1024.0);
-    std::printf("  target max < %.0f ms and file < %lld KB: %s\n", kMaxReportMs, kMaxReportBytes / 1024,
+    std::printf("  report: target max < %.0f ms and file < %lld KB: %s\n", kMaxReportMs, kMaxReportBytes / 1024,
                 pass ? "PASS" : "FAIL");
     // ESC_BENCH_REPORT=<file> keeps the report to look at.
     const QString keep = qEnvironmentVariable("ESC_BENCH_REPORT");
