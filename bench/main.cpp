@@ -1,9 +1,11 @@
-// Times the device operations and the page build; see README ("Developer").
+// Times the device operations, the page build, the PDF report and the data
+// recorder; see README ("Benchmark").
 // Exits with 1 when a target is missed.
 #include "device_operations.h"
 #include "firmware_flash.h"
 #include "page_build.h"
 #include "recorder_bench.h"
+#include "settings_report.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
     bool pass = std::all_of(rows.begin(), rows.end(), RowPasses);
     pass = BenchPageBuild(folder.path()) && pass;
     pass = BenchRecorder(folder.path(), QCoreApplication::applicationFilePath()) && pass;
+    pass = BenchSettingsReport(folder.path()) && pass;
     std::printf("\n%s\n", pass ? "all targets met" : "some targets missed");
     return pass ? 0 : 1;
 }

@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kRuns = 7;
 
-// The demo entry of the supported-versions menu whose section has the most
-// items; null when there is none.
+} // namespace
+
 QAction* LargestModel(TfrmInterface& w)
 {
     const IniDocument& ini = *w.State().FLangIni;
@@ -39,8 +39,6 @@ QAction* LargestModel(TfrmInterface& w)
     }
     return best;
 }
-
-} // namespace
 
 bool BenchPageBuild(const QString& programFolder)
 {

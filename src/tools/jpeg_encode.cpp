@@ -47,6 +47,12 @@ bool Compress(Compression& c, const QImage& rgb, int quality)
     c.info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c.info);
     jpeg_set_quality(&c.info, quality, TRUE);
+    // Subsampled colour smears coloured text and lines of a capture.
+    for (int i = 0; i < c.info.num_components; ++i) {
+        c.info.comp_info[i].h_samp_factor = 1;
+        c.info.comp_info[i].v_samp_factor = 1;
+    }
+    c.info.optimize_coding = TRUE;
     jpeg_start_compress(&c.info, TRUE);
     while (c.info.next_scanline < c.info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(c.info.next_scanline)));

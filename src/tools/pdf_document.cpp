@@ -1,13 +1,17 @@
 #include "tools/pdf_document.h"
 
+#include "tools/pdf_font_subset.h"
 #include "tools/tools_log.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 #include <hpdf.h>
+#include <hpdf_conf.h>
 #include <hpdf_font.h>
+#include <hpdf_doc.h>
 #include <hpdf_fontdef.h>
+#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -38,12 +42,11 @@ std::vector<quint16> CompositeParts(const QByteArray& glyph)
 }
 
 // libharu embeds only the glyphs it saw used, and adds the parts of a
-// composite glyph only one level deep and only when the part's number is
-// below 32768 (it reads the number as signed). WQY MicroHei and Droid Sans
-// Fallback keep most shared strokes and radicals above that, so poppler
-// drew such characters blank or half. Marks every part of every used glyph,
-// to any depth, reading the glyph table from the font file.
-void MarkCompositeParts(HPDF_Font font, const QString& file)
+// composite glyph only one level deep. CJK fonts build many characters from
+// shared strokes and radicals, nested more than one level, which poppler
+// then drew blank or half. Marks every part of every used glyph, to any
+// depth, reading the glyph table from the embedded font's bytes.
+void MarkCompositeParts(HPDF_Font font, const QByteArray& file)
 {
     const HPDF_FontDef def = static_cast<HPDF_FontAttr>(font->attr)->fontdef;
     if (!def || def->type != HPDF_FONTDEF_TYPE_TRUETYPE)
@@ -51,8 +54,7 @@ void MarkCompositeParts(HPDF_Font font, const QString& file)
     const auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
     HPDF_BYTE* used = tt->glyph_tbl.flgs;
     const HPDF_UINT32* offsets = tt->glyph_tbl.offsets;
-    QFile in(file);
-    if (!tt->embedding || !used || !offsets || !in.open(QIODevice::ReadOnly))
+    if (!tt->embedding || !used || !offsets)
         return;
     const qint64 unit = tt->header.index_to_loc_format == 0 ? 2 : 1; // short offsets count words
     std::vector<quint16> pending;
@@ -62,11 +64,11 @@ void MarkCompositeParts(HPDF_Font font, const QString& file)
     while (!pending.empty()) {
         const quint16 g = pending.back();
         pending.pop_back();
-        const qint64 start = offsets[g] * unit;
-        const qint64 length = offsets[g + 1] * unit - start;
-        if (length <= 0 || !in.seek(tt->glyph_tbl.base_offset + start))
+        const qint64 start = tt->glyph_tbl.base_offset + offsets[g] * unit;
+        const qint64 length = offsets[g + 1] * unit - offsets[g] * unit;
+        if (length <= 0 || start < 0 || start + length > file.size())
             continue;
-        for (const quint16 part : CompositeParts(in.read(length))) {
+        for (const quint16 part : CompositeParts(file.mid(start, length))) {
             if (part < tt->num_glyphs && !used[part]) {
                 used[part] = 1;
                 pending.push_back(part);
@@ -75,18 +77,38 @@ void MarkCompositeParts(HPDF_Font font, const QString& file)
     }
 }
 
+// The characters of a text as Unicode code points.
+void AddCharacters(std::set<char32_t>& to, const QString& text)
+{
+    for (const char32_t c : text.toUcs4())
+        to.insert(c);
+}
+
 } // namespace
 
 struct PdfDocument::Impl {
+    // One drawing call of the page, kept until the bytes are asked for.
+    struct Op {
+        enum Kind { Text, Picture } kind = Text;
+        int font = 0;
+        double size = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+        QString text; // the text, or the picture's name
+    };
+
     HPDF_Doc doc = nullptr;
-    HPDF_Page page = nullptr;
     HPDF_STATUS error = HPDF_OK;
     HPDF_STATUS detail = 0;
-    HPDF_Font fonts[2] = {nullptr, nullptr};
-    bool embedded[2] = {false, false};
-    QString files[2];
-    bool latinOnly = false; // the font set last is the fallback
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<PdfFontSubset> files[2];
+    std::set<char32_t> characters[2];
+    int font = -1; // the font set last
+    double size = 0;
+    std::vector<Op> ops;
     QHash<QString, HPDF_Image> images;
+    bool drawn = false; // the page was drawn from the calls (once)
+    QByteArray bytes;   // the finished document
 
     // libharu's error handler: keeps the first error until it is checked.
     static void OnError(HPDF_STATUS status, HPDF_STATUS statusDetail, void* user)
@@ -112,28 +134,98 @@ struct PdfDocument::Impl {
         throw Error(text.toStdString());
     }
 
-    HPDF_Font LoadFont(const QString& file, bool collection, bool* ok)
+    bool Embeds(int role) const { return files[role] && files[role]->IsValid(); }
+
+    // The subset of the role's font with the characters the page shows,
+    // registered with libharu under a subset tag; null when it did not load.
+    HPDF_Font LoadSubset(int role, QByteArray& subset)
     {
-        *ok = false;
-        if (!file.isEmpty() && QFileInfo(file).isFile()) {
-            const QByteArray path = QFile::encodeName(file);
-            const char* name = collection ? HPDF_LoadTTFontFromFile2(doc, path.constData(), 0, HPDF_TRUE)
-                                          : HPDF_LoadTTFontFromFile(doc, path.constData(), HPDF_TRUE);
-            if (name && error == HPDF_OK) {
-                HPDF_Font font = HPDF_GetFont(doc, name, "UTF-8");
-                if (font && error == HPDF_OK) {
-                    *ok = true;
-                    return font;
-                }
-            }
-            qCWarning(lcTools) << "The font" << file << "did not load; using Helvetica-BoldOblique";
-            error = HPDF_OK;
-        } else {
-            qCWarning(lcTools) << "The font" << file << "is missing; using Helvetica-BoldOblique";
+        subset = files[role]->Subset(characters[role]);
+        if (subset.isEmpty())
+            return nullptr;
+        HPDF_Stream stream = HPDF_MemStream_New(doc->mmgr, HPDF_STREAM_BUF_SIZ);
+        if (!stream)
+            return nullptr;
+        if (HPDF_Stream_Write(stream, reinterpret_cast<const HPDF_BYTE*>(subset.constData()),
+                              static_cast<HPDF_UINT>(subset.size())) != HPDF_OK) {
+            HPDF_Stream_Free(stream);
+            return nullptr;
         }
-        HPDF_Font font = HPDF_GetFont(doc, "Helvetica-BoldOblique", "WinAnsiEncoding");
-        Check("the fallback font");
-        return font;
+        // Takes the stream, also when it fails; libharu reads the glyphs
+        // from it again when it writes the document.
+        HPDF_FontDef def = HPDF_TTFontDef_Load(doc->mmgr, stream, HPDF_TRUE);
+        if (!def)
+            return nullptr;
+        // Six capitals and "+" mark a subset; the two roles get their own.
+        char tag[] = "ESCWBA";
+        tag[5] = static_cast<char>('A' + role);
+        HPDF_TTFontDef_SetTagName(def, tag);
+        // Frees the definition when it refuses it.
+        if (HPDF_Doc_RegisterFontDef(doc, def) != HPDF_OK)
+            return nullptr;
+        return HPDF_GetFont(doc, def->base_font, "UTF-8");
+    }
+
+    // The fonts of the roles the page's texts use: the embedded subset, or
+    // the fallback when the role has no font file or its subset failed.
+    void LoadFonts(HPDF_Font fonts[2], bool latinOnly[2], QByteArray subsets[2])
+    {
+        for (int role = 0; role < 2; ++role) {
+            const bool used = std::any_of(ops.begin(), ops.end(),
+                                          [role](const Op& op) { return op.kind == Op::Text && op.font == role; });
+            if (!used)
+                continue;
+            if (Embeds(role)) {
+                fonts[role] = LoadSubset(role, subsets[role]);
+                if (fonts[role] && error == HPDF_OK)
+                    continue;
+                qCWarning(lcTools) << "The font subset of" << role << "did not load; using Helvetica-BoldOblique";
+                error = HPDF_OK;
+            }
+            fonts[role] = HPDF_GetFont(doc, "Helvetica-BoldOblique", "WinAnsiEncoding");
+            latinOnly[role] = true;
+            Check("the fallback font");
+        }
+    }
+
+    // Draws the page from the recorded calls.
+    void DrawPage()
+    {
+        HPDF_Font fonts[2] = {nullptr, nullptr};
+        bool latinOnly[2] = {false, false};
+        QByteArray subsets[2];
+        LoadFonts(fonts, latinOnly, subsets);
+        HPDF_Page page = HPDF_AddPage(doc);
+        HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(width));
+        HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(height));
+        Check("the page");
+        int current = -1;
+        double currentSize = 0;
+        for (const Op& op : ops) {
+            if (op.kind == Op::Picture) {
+                HPDF_Page_DrawImage(page, images.value(op.text), static_cast<HPDF_REAL>(op.x),
+                                    static_cast<HPDF_REAL>(op.y), static_cast<HPDF_REAL>(op.w),
+                                    static_cast<HPDF_REAL>(op.h));
+                Check("drawing a picture");
+                continue;
+            }
+            if (op.font != current || op.size != currentSize) {
+                HPDF_Page_SetFontAndSize(page, fonts[op.font], static_cast<HPDF_REAL>(op.size));
+                Check("selecting a font");
+                current = op.font;
+                currentSize = op.size;
+            }
+            // The embedded fonts take UTF-8; the fallback takes single-byte Latin text.
+            const QByteArray text = latinOnly[op.font] ? op.text.toLatin1() : op.text.toUtf8();
+            HPDF_Page_BeginText(page);
+            HPDF_Page_MoveTextPos(page, static_cast<HPDF_REAL>(op.x), static_cast<HPDF_REAL>(op.y));
+            HPDF_Page_ShowText(page, text.constData());
+            HPDF_Page_EndText(page);
+            Check("writing a text");
+        }
+        for (int role = 0; role < 2; ++role)
+            if (fonts[role] && !latinOnly[role])
+                MarkCompositeParts(fonts[role], subsets[role]);
     }
 };
 
@@ -147,20 +239,20 @@ PdfDocument::PdfDocument(int width, int height, const FontFiles& fonts)
     : FImpl(std::make_unique<Impl>())
 {
     Impl& d = *FImpl;
+    d.width = width;
+    d.height = height;
     d.doc = HPDF_New(&Impl::OnError, &d);
     if (!d.doc)
         throw Error("PDF error: no memory for the document");
     HPDF_SetCompressionMode(d.doc, HPDF_COMP_ALL);
     HPDF_UseUTFEncodings(d.doc);
     d.Check("the document");
-    d.files[0] = fonts.chinese;
-    d.files[1] = fonts.arialBoldItalic;
-    d.fonts[0] = d.LoadFont(fonts.chinese, true, &d.embedded[0]);
-    d.fonts[1] = d.LoadFont(fonts.arialBoldItalic, false, &d.embedded[1]);
-    d.page = HPDF_AddPage(d.doc);
-    HPDF_Page_SetWidth(d.page, static_cast<HPDF_REAL>(width));
-    HPDF_Page_SetHeight(d.page, static_cast<HPDF_REAL>(height));
-    d.Check("the page");
+    const QString files[2] = {fonts.chinese, fonts.arialBoldItalic};
+    for (int role = 0; role < 2; ++role) {
+        d.files[role] = std::make_unique<PdfFontSubset>(files[role]);
+        if (!d.files[role]->IsValid())
+            qCWarning(lcTools) << "The font" << files[role] << "is missing or unreadable; using Helvetica-BoldOblique";
+    }
 }
 
 PdfDocument::~PdfDocument()
@@ -169,25 +261,29 @@ PdfDocument::~PdfDocument()
         HPDF_Free(FImpl->doc);
 }
 
-bool PdfDocument::IsEmbedded(Font font) const { return FImpl->embedded[static_cast<int>(font)]; }
+bool PdfDocument::IsEmbedded(Font font) const { return FImpl->Embeds(static_cast<int>(font)); }
 
 void PdfDocument::SetFont(Font font, double size)
 {
-    const int i = static_cast<int>(font);
-    HPDF_Page_SetFontAndSize(FImpl->page, FImpl->fonts[i], static_cast<HPDF_REAL>(size));
-    FImpl->latinOnly = !FImpl->embedded[i];
-    FImpl->Check("selecting a font");
+    FImpl->font = static_cast<int>(font);
+    FImpl->size = size;
 }
 
 void PdfDocument::TextOut(int x, int y, const QString& text)
 {
-    // The embedded fonts take UTF-8; the fallback takes single-byte Latin text.
-    const QByteArray bytes = FImpl->latinOnly ? text.toLatin1() : text.toUtf8();
-    HPDF_Page_BeginText(FImpl->page);
-    HPDF_Page_MoveTextPos(FImpl->page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y));
-    HPDF_Page_ShowText(FImpl->page, bytes.constData());
-    HPDF_Page_EndText(FImpl->page);
-    FImpl->Check("writing a text");
+    if (FImpl->font < 0)
+        throw Error("PDF error: a text before any font");
+    if (FImpl->drawn)
+        throw Error("PDF error: a text after the document was finished");
+    Impl::Op op;
+    op.kind = Impl::Op::Text;
+    op.font = FImpl->font;
+    op.size = FImpl->size;
+    op.x = x;
+    op.y = y;
+    op.text = text;
+    FImpl->ops.push_back(std::move(op));
+    AddCharacters(FImpl->characters[FImpl->font], text);
 }
 
 bool PdfDocument::AddJpeg(const QString& name, const QByteArray& jpeg)
@@ -208,28 +304,39 @@ bool PdfDocument::HasImage(const QString& name) const { return FImpl->images.con
 
 void PdfDocument::DrawImage(const QString& name, int x, int y, int w, int h)
 {
-    const auto found = FImpl->images.constFind(name);
-    if (found == FImpl->images.constEnd())
+    if (!FImpl->images.contains(name))
         throw Error(("PDF error: no picture named " + name).toStdString());
-    HPDF_Page_DrawImage(FImpl->page, *found, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
-                        static_cast<HPDF_REAL>(w), static_cast<HPDF_REAL>(h));
-    FImpl->Check("drawing a picture");
+    if (FImpl->drawn)
+        throw Error("PDF error: a picture after the document was finished");
+    Impl::Op op;
+    op.kind = Impl::Op::Picture;
+    op.x = x;
+    op.y = y;
+    op.w = w;
+    op.h = h;
+    op.text = name;
+    FImpl->ops.push_back(std::move(op));
 }
 
 QByteArray PdfDocument::Bytes()
 {
-    for (int i = 0; i < 2; ++i)
-        if (FImpl->embedded[i])
-            MarkCompositeParts(FImpl->fonts[i], FImpl->files[i]);
-    HPDF_SaveToStream(FImpl->doc);
-    FImpl->Check("the document stream");
-    QByteArray bytes(static_cast<qsizetype>(HPDF_GetStreamSize(FImpl->doc)), Qt::Uninitialized);
+    Impl& d = *FImpl;
+    if (!d.bytes.isEmpty())
+        return d.bytes;
+    if (d.drawn)
+        throw Error("PDF error: the document failed before");
+    d.drawn = true;
+    d.DrawPage();
+    HPDF_SaveToStream(d.doc);
+    d.Check("the document stream");
+    QByteArray bytes(static_cast<qsizetype>(HPDF_GetStreamSize(d.doc)), Qt::Uninitialized);
     HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
-    HPDF_ResetStream(FImpl->doc);
-    HPDF_ReadFromStream(FImpl->doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+    HPDF_ResetStream(d.doc);
+    HPDF_ReadFromStream(d.doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
     // Reading to the end of the stream is reported as an error by libharu.
-    FImpl->error = HPDF_OK;
+    d.error = HPDF_OK;
     bytes.resize(static_cast<qsizetype>(size));
+    d.bytes = bytes;
     return bytes;
 }
 

@@ -10,9 +10,12 @@
 // pictures embedded exactly as encoded, texts at integer positions.
 //
 // Fonts: the role "Chinese" is WQY MicroHei and "Arial-BoldItalic" is
-// Liberation Sans Bold Italic (its metric twin), both embedded as subsets of
-// the glyphs used, with all parts of composite glyphs. When a font
-// file is missing, its role falls back to the standard Helvetica-BoldOblique,
+// Liberation Sans Bold Italic (its metric twin). Each is embedded as a
+// subset made by HarfBuzz of only the characters the page shows, so the
+// page keeps no glyph tables of the tens of thousands of characters it
+// never uses; the texts stay selectable. The page is therefore drawn when
+// the bytes are asked for, once every text is known. When a font file is
+// missing, its role falls back to the standard Helvetica-BoldOblique,
 // which is not embedded and shows only Latin-1 characters (others become
 // "?"); the report is still written.
 class PdfDocument {
@@ -37,7 +40,8 @@ public:
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
-    // True when the role's own font file is embedded (no fallback).
+    // True when the role's own font file is readable and will be embedded
+    // (no fallback).
     bool IsEmbedded(Font font) const;
 
     void SetFont(Font font, double size);
@@ -50,7 +54,8 @@ public:
     bool HasImage(const QString& name) const;
     void DrawImage(const QString& name, int x, int y, int w, int h);
 
-    // The finished document.
+    // The finished document; the page is drawn and its fonts embedded on
+    // the first call, later calls give the same bytes.
     QByteArray Bytes();
 
 private:

@@ -62,7 +62,7 @@ TEST(JpegEncode, KeepsSizeAndDecodes)
     QImage back;
     ASSERT_TRUE(back.loadFromData(jpeg, "JPEG"));
     EXPECT_EQ(back.size(), QSize(37, 21));
-    // Quality 100: the white background stays white.
+    // The white background stays white.
     EXPECT_GE(qRed(back.pixel(36, 0)), 250);
     EXPECT_TRUE(EncodeJpeg(QImage()).isEmpty());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <cmath>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -111,6 +113,92 @@ inline QStringList EmbeddedFonts(const QString& file)
             names << f[0].section(QLatin1Char('+'), -1);
     }
     return names;
+}
+
+// What the page's content stream draws, in PDF units (y up): each
+// picture's rectangle, and each text's start on its baseline with its size.
+struct Rect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0; // lower left, upper right
+    // Overlap of a positive area; touching edges do not count.
+    bool Intersects(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Within(const Rect& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+};
+struct Text {
+    double x = 0, y = 0, size = 0;
+    QString name; // the text's words, as pdftotext reads them
+    Rect box;     // the words' boxes joined, from the top of the line to below its baseline
+};
+struct Drawing {
+    std::vector<Rect> pictures;
+    std::vector<Text> texts;
+};
+
+// The page's content stream, unpacked (libharu writes it with FlateDecode).
+inline QByteArray PageContent(const QByteArray& pdf)
+{
+    const auto contents = QRegularExpression(QStringLiteral("/Contents (\\d+) 0 R")).match(QString::fromLatin1(pdf));
+    if (!contents.hasMatch())
+        return {};
+    const QByteArray head = "\n" + contents.captured(1).toLatin1() + " 0 obj";
+    const qsizetype at = pdf.indexOf(head);
+    qsizetype start = pdf.indexOf("stream", at);
+    const qsizetype end = pdf.indexOf("endstream", start);
+    if (at < 0 || start < 0 || end < 0)
+        return {};
+    start += 6;
+    while (start < end && (pdf[start] == '\r' || pdf[start] == '\n'))
+        ++start;
+    // qUncompress takes zlib data after its expected size, which it grows as needed.
+    QByteArray packed(4, '\0');
+    qToBigEndian<quint32>(1u << 20, packed.data());
+    return qUncompress(packed + pdf.mid(start, end - start));
+}
+
+inline Drawing ReadDrawing(const QString& file, double pageHeight)
+{
+    Drawing drawing;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return drawing;
+    const QString content = QString::fromLatin1(PageContent(in.readAll()));
+    static const QRegularExpression picture(QStringLiteral(
+        "q\\s+([-\\d.]+) 0 0 ([-\\d.]+) ([-\\d.]+) ([-\\d.]+) cm\\s+/\\S+ Do"));
+    for (auto it = picture.globalMatch(content); it.hasNext();) {
+        const auto m = it.next();
+        const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
+        const double x = m.captured(3).toDouble(), y = m.captured(4).toDouble();
+        drawing.pictures.push_back({x, y, x + w, y + h});
+    }
+    static const QRegularExpression text(
+        QStringLiteral("([-\\d.]+) Tf|BT\\s+([-\\d.]+) ([-\\d.]+) Td"));
+    double size = 0;
+    for (auto it = text.globalMatch(content); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty())
+            size = m.captured(1).toDouble();
+        else
+            drawing.texts.push_back({m.captured(2).toDouble(), m.captured(3).toDouble(), size, {}, {}});
+    }
+    // Each word belongs to the text on its baseline that starts last before it.
+    for (const Word& word : Words(file)) {
+        Text* owner = nullptr;
+        for (Text& t : drawing.texts) {
+            const double baseline = pageHeight - t.y;
+            if (word.yMin <= baseline && baseline <= word.yMax && t.x <= word.xMin + 1 && (!owner || t.x > owner->x))
+                owner = &t;
+        }
+        if (!owner)
+            continue;
+        const Rect box{word.xMin, pageHeight - word.yMax, word.xMax, pageHeight - word.yMin};
+        if (owner->name.isEmpty()) {
+            owner->box = box;
+        } else {
+            owner->box = {std::min(owner->box.x0, box.x0), std::min(owner->box.y0, box.y0),
+                          std::max(owner->box.x1, box.x1), std::max(owner->box.y1, box.y1)};
+        }
+        owner->name += (owner->name.isEmpty() ? QString() : QStringLiteral(" ")) + word.text;
+    }
+    return drawing;
 }
 
 } // namespace pdf_probe

@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace {
 
@@ -136,22 +138,69 @@ TEST_F(RaceSheetTest, UncheckedGroupsStoreTheirLastPlaceAndCancelWritesNothing)
     EXPECT_EQ(SavedIni().ReadInteger(QStringLiteral("common"), QStringLiteral("export_traction_index"), -9), 2);
 }
 
-TEST_F(RaceSheetTest, OtherMakesAChoiceBoxEditable)
+// Keys typed over the whole text of a line, then Enter, as at the keyboard.
+::testing::AssertionResult TypeAndEnter(QLineEdit* line, const QString& text)
+{
+    ::testing::AssertionResult reachable = user::Reachable(line);
+    if (!reachable)
+        return reachable;
+    if (line->isReadOnly())
+        return ::testing::AssertionFailure() << user::NameOf(*line) << " is read-only";
+    line->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(line, &press);
+    }
+    if (line->text() != text)
+        return ::testing::AssertionFailure() << "the line holds " << line->text().toStdString();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(line, &enter);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RaceSheetTest, ChoiceBoxIsEditableWhileItsTextIsOther)
 {
     WriteLangIni(Texts(QStringLiteral("export_ecs_items=A|其他\nexport_rotor_items=Other|B\n")));
     MakeWindow();
-    sheet->fill = [](TfrmInput& s) {
-        auto* rotor = In<QComboBox>(s, "eRotor");
-        auto* ecs = In<QComboBox>(s, "eEcs");
-        EXPECT_FALSE(rotor->lineEdit()->isReadOnly());
-        EXPECT_TRUE(ecs->lineEdit()->isReadOnly());
-        EXPECT_TRUE(user::Choose(ecs, 1));
-        EXPECT_FALSE(ecs->lineEdit()->isReadOnly());
-        // Typing after "Other" keeps the box open.
-        ecs->lineEdit()->setText(QStringLiteral("custom"));
-        EXPECT_FALSE(ecs->lineEdit()->isReadOnly());
-        EXPECT_TRUE(user::Choose(rotor, 1));
-        EXPECT_TRUE(rotor->lineEdit()->isReadOnly());
+    using Change = std::function<::testing::AssertionResult(QComboBox*)>;
+    const auto pick = [](int entry) { return Change([entry](QComboBox* box) { return user::Choose(box, entry); }); };
+    const auto set = [](const char* text) {
+        return Change([text](QComboBox* box) {
+            box->setEditText(QString::fromUtf8(text));
+            return ::testing::AssertionSuccess();
+        });
+    };
+    const auto type = [](const char* text) {
+        return Change([text](QComboBox* box) { return TypeAndEnter(box->lineEdit(), QString::fromUtf8(text)); });
+    };
+    const struct {
+        const char* what;
+        const char* box;
+        Change change; // null: the sheet as it opens
+        bool editable;
+        const char* text;
+    } cases[] = {
+        {"opens on Other", "eRotor", nullptr, true, "Other"},
+        {"opens on A", "eEcs", nullptr, false, "A"},
+        {"picks 其他", "eEcs", pick(1), true, "其他"},
+        {"picks B after Other", "eRotor", pick(1), false, "B"},
+        {"text set to Other, same entry", "eRotor", set("Other"), true, "Other"},
+        {"text set to 其他, same entry", "eEcs", set("其他"), true, "其他"},
+        {"text set to other than Other", "eEcs", set("x"), false, "x"},
+        // Typing after "Other" stays open until the text is entered.
+        {"typed and entered", "eRotor", type("Ot"), false, "Ot"},
+        {"picks Other again", "eRotor", pick(0), true, "Other"},
+        {"typed Other and entered", "eRotor", type("Other"), true, "Other"},
+    };
+    sheet->fill = [&cases](TfrmInput& s) {
+        for (const auto& c : cases) {
+            auto* box = s.findChild<QComboBox*>(QString::fromLatin1(c.box));
+            if (c.change) {
+                ASSERT_TRUE(c.change(box)) << c.what;
+            }
+            EXPECT_EQ(box->lineEdit()->isReadOnly(), !c.editable) << c.what;
+            EXPECT_EQ(box->currentText(), QString::fromUtf8(c.text)) << c.what;
+        }
     };
     ASSERT_TRUE(RunSheet(QStringLiteral("a.pdf")));
 }

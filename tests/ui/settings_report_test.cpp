@@ -4,6 +4,8 @@
 #include "support/refused_writes.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,6 +21,14 @@ QString FirstWord(const QString& text) { return text.split(QLatin1Char(' '), Qt:
 
 class SettingsReportTest : public ReportTest {
 protected:
+    // The shipped "lang.ini" without its report layout keys: every picture
+    // in its default place.
+    void UseDefaultLayout()
+    {
+        QString text = QString::fromUtf8(ReadFile(QStringLiteral("lang.ini")));
+        text.remove(QRegularExpression(QStringLiteral("\\nexport_(tab\\d|img\\d|calc)_[xywh]=[^\\n]*")));
+        WriteLangIni(text);
+    }
     // Adds keys to section "common" of the shipped "lang.ini".
     void AddCommonKeys(const QString& keys) { Replace(QStringLiteral("[common]\n"), QStringLiteral("[common]\n") + keys); }
     void Replace(const QString& from, const QString& to)
@@ -44,11 +54,15 @@ protected:
         EXPECT_TRUE(pdf_probe::StartsAt(*word, x, y, 4508))
             << text.toStdString() << " at " << word->xMin << ", " << word->yMax << " want " << x << ", " << y;
     }
-    // The side bar and the shown page.
+    // The side bar and the shown page, with no editor left open.
     void ExpectShowing(int entry)
     {
         EXPECT_EQ(window->ListBox1().ItemAt(window->ListBox1().ItemIndex()), window->ListBoxItem(entry));
         EXPECT_TRUE(window->Page(entry)->isVisible()) << entry;
+        // The first entry's click shows the start page without the help panel.
+        if (entry == 1) {
+            EXPECT_FALSE(window->HelpArea().isVisible());
+        }
         EXPECT_FALSE(window->State().FPrinting);
         EXPECT_EQ(window->Tables().GraphForm(), nullptr);
         EXPECT_EQ(window->Tables().Graph2Form(), nullptr);
@@ -57,6 +71,7 @@ protected:
 
 TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
 {
+    UseDefaultLayout();
     AddCommonKeys(QStringLiteral("chsexport_title=Setup Sheet\nexport_title_lang=0\nexport_title_size=40\n"
                                  "chsexport_version=固件版本\nexport_version_y=2500\n"));
     Open(Model("CAR_ESC TRELQUIST_456"));
@@ -64,7 +79,7 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
     Print(QStringLiteral("car.pdf"));
     ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
     EXPECT_EQ(sheet->sheets, 1);
-    ExpectShowing(2); // where the identification left the window
+    ExpectShowing(1); // the report ends on the start page
     EXPECT_EQ(Files(), QStringList{QStringLiteral("car.pdf")});
 
     const pdf_probe::Info info = pdf_probe::ReadInfo(path);
@@ -74,8 +89,9 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
 
     const QSize page = PagePicture();
     const auto pictures = pdf_probe::Pictures(path);
-    // The header, two pages, then the editors of page 2 in group order:
-    // items 10 (frequency curve), 12 (curve) and 16 (speed curve).
+    // The header, two pages, then the editors in page and group order:
+    // item 16 (speed curve) of page 1, items 10 (frequency curve) and 12
+    // (curve) of page 2.
     ASSERT_EQ(pictures.size(), 6u);
     EXPECT_EQ(pictures[0], (pdf_probe::Picture{749, 248, QStringLiteral("jpeg")}));
     for (int i : {1, 2})
@@ -85,11 +101,11 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
     // Chinese interface: captions from cname; page n's top 500 x n + 500 below T.
     ExpectText(path, model.tabs[0].cname, 138 + 5 + 60, 4454 - 1000);
     ExpectText(path, model.tabs[1].cname, 138 + 5 + 60, 4454 - 1500);
-    // The curve editors of page 2 share y = 2 x 500 + 1500; the frequency
+    // The curve editors of page n share y = n x 500 + 1500; the frequency
     // curve lies its height + 100 lower.
-    ExpectText(path, model.items[10].cname, 203, 4454 - 2500 - pictures[3].height - 100);
+    ExpectText(path, model.items[16].cname, 203, 4454 - 2000);
+    ExpectText(path, model.items[10].cname, 203, 4454 - 2500 - pictures[4].height - 100);
     ExpectText(path, model.items[12].cname, 203, 4454 - 2500);
-    ExpectText(path, model.items[16].cname, 203, 4454 - 2500);
     ExpectText(path, QStringLiteral("Setup"), 143, 4449);
     // The version line: 150 below a picture of the last height at its own y.
     ExpectText(path, QStringLiteral("固件版本"), 143, 4454 - 2500 - pictures[5].height - 150);
@@ -101,6 +117,7 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
 
 TEST_F(SettingsReportTest, AirplaneModelWithCalculatorInEnglish)
 {
+    UseDefaultLayout();
     Open(Model("AIRPLANE_ESC"));
     ASSERT_TRUE(user::Choose(window->MenuItem(QStringLiteral("English1"))));
     ASSERT_TRUE(user::Click(window->ListBoxItem(3)));
@@ -108,7 +125,7 @@ TEST_F(SettingsReportTest, AirplaneModelWithCalculatorInEnglish)
     Print(QStringLiteral("plane"));
     ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
     EXPECT_EQ(sheet->sheets, 0);
-    ExpectShowing(3);
+    ExpectShowing(1);
 
     const VERSION& model = window->State().FModel;
     const auto pictures = pdf_probe::Pictures(path);
@@ -134,42 +151,130 @@ TEST_F(SettingsReportTest, BoatModelHasNeitherSheetNorCalculator)
 
 TEST_F(SettingsReportTest, ItemListedTwiceIsDrawnOnce)
 {
-    Replace(QStringLiteral("tab2_group=9,10,11,-,12,13,14,15,16"), QStringLiteral("tab2_group=9,10,11,-,12,13,14,15,16,13"));
+    Replace(QStringLiteral("tab2_group=9,10,11,-,12,13,14,15"), QStringLiteral("tab2_group=9,10,11,-,12,13,14,15,13"));
     Open(Model("CAR_ESC TRELQUIST_456"));
     Print(QStringLiteral("twice.pdf"));
     ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
     EXPECT_EQ(pdf_probe::Pictures(dir.filePath(QStringLiteral("twice.pdf"))).size(), 6u);
 }
 
-TEST_F(SettingsReportTest, NothingWrittenAndWindowRestored)
+TEST_F(SettingsReportTest, CancelledReportEndsOnTheStartPage)
 {
     Open(Model("CAR_ESC TRELQUIST_456"));
-    ASSERT_TRUE(user::Click(window->ListBoxItem(3)));
     const QByteArray langIni = ReadFile(QStringLiteral("lang.ini"));
-
-    // The save dialog cancelled.
-    Print(QString());
-    EXPECT_EQ(sheet->sheets, 0);
-    ExpectShowing(3);
-
-    // The race sheet cancelled.
-    sheet->confirm = false;
-    Print(QStringLiteral("cancelled.pdf"));
-    EXPECT_EQ(sheet->sheets, 1);
-    ExpectShowing(3);
+    const struct {
+        const char* what;
+        const char* saveName; // empty: the save dialog cancelled
+        bool confirmSheet;
+        int sheets;
+    } cases[] = {
+        {"save dialog cancelled", "", true, 0},
+        {"race sheet cancelled", "cancelled.pdf", false, 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(user::Click(window->ListBoxItem(3)));
+        sheet->sheets = 0;
+        sheet->confirm = c.confirmSheet;
+        Print(QString::fromLatin1(c.saveName));
+        EXPECT_EQ(sheet->sheets, c.sheets) << c.what;
+        ExpectShowing(1);
+        EXPECT_TRUE(Files().isEmpty()) << c.what << ": " << Files().join(',').toStdString();
+    }
+    EXPECT_TRUE(sheet->errors.empty());
     EXPECT_EQ(ReadFile(QStringLiteral("lang.ini")), langIni);
+}
 
-    // The disk refuses the file: a message, no file, nothing half-written.
-    sheet->confirm = true;
+TEST_F(SettingsReportTest, RefusedFileIsAnErrorAndLeavesNothing)
+{
+    Open(Model("CAR_ESC TRELQUIST_456"));
+    ASSERT_TRUE(user::Click(window->ListBoxItem(2)));
     {
         support::RefusedWrites refused;
         Print(QStringLiteral("full.pdf"));
     }
     ASSERT_EQ(sheet->errors.size(), 1u);
     EXPECT_TRUE(sheet->errors[0].contains(QStringLiteral("full.pdf"))) << sheet->errors[0].toStdString();
-    ExpectShowing(3);
     EXPECT_TRUE(Files().isEmpty()) << Files().join(',').toStdString();
+    // An error keeps the page the report showed last (page 2, its last
+    // curve editor's), with the editor closed.
+    ExpectShowing(3);
     EXPECT_TRUE(window->HelpArea().isVisible());
+}
+
+// The report of every sample model, laid out by the shipped "lang.ini" in
+// both languages: no picture or caption covers another, and all lie on the
+// page. A caption sits on its own picture's top edge, which it may touch.
+class ShippedReportLayout : public SettingsReportTest, public ::testing::WithParamInterface<SampleModel> {
+protected:
+    void ExpectApart(const QString& path, const char* language)
+    {
+        const pdf_probe::Drawing d = pdf_probe::ReadDrawing(path, 4508);
+        ASSERT_FALSE(d.pictures.empty()) << language;
+        const pdf_probe::Rect page{0, 0, 2479, 4508};
+        for (std::size_t i = 0; i < d.pictures.size(); ++i) {
+            const pdf_probe::Rect& a = d.pictures[i];
+            EXPECT_TRUE(a.Within(page)) << language << " picture " << i;
+            for (std::size_t k = i + 1; k < d.pictures.size(); ++k)
+                EXPECT_FALSE(a.Intersects(d.pictures[k])) << language << " pictures " << i << " and " << k;
+        }
+        for (std::size_t i = 0; i < d.texts.size(); ++i) {
+            const pdf_probe::Text& t = d.texts[i];
+            const std::string name = std::string(language) + " caption " + t.name.toStdString();
+            // A caption without words would not be selectable.
+            ASSERT_FALSE(t.name.isEmpty()) << language << " caption at " << t.x << ", " << t.y;
+            EXPECT_TRUE(t.box.Within(page)) << name;
+            for (std::size_t k = i + 1; k < d.texts.size(); ++k)
+                EXPECT_FALSE(t.box.Intersects(d.texts[k].box)) << name << " and " << d.texts[k].name.toStdString();
+            for (std::size_t k = 0; k < d.pictures.size(); ++k) {
+                const pdf_probe::Rect& p = d.pictures[k];
+                const bool own = p.y1 == t.y && p.x0 <= t.x && t.x <= p.x1;
+                EXPECT_TRUE(own || !t.box.Intersects(p)) << name << " and picture " << k;
+            }
+        }
+    }
+};
+
+TEST_P(ShippedReportLayout, NothingOverlaps)
+{
+    Open(GetParam());
+    const QString path = dir.filePath(QStringLiteral("layout.pdf"));
+    Print(QStringLiteral("layout.pdf"));
+    ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
+    ExpectApart(path, "Chinese");
+    ASSERT_TRUE(user::Choose(window->MenuItem(QStringLiteral("English1"))));
+    Print(QStringLiteral("layout.pdf"));
+    ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
+    ExpectApart(path, "English");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModels, ShippedReportLayout, ::testing::ValuesIn(ShippedSampleModels()),
+                         [](const ::testing::TestParamInfo<SampleModel>& info) { return TestName(info.param); });
+
+// The largest sample model's report stays small: its fonts carry only the
+// characters shown, which stay selectable text, Chinese and Latin alike.
+TEST_F(SettingsReportTest, LargestModelReportIsSmallAndItsTextSelectable)
+{
+    Open(Model("CAR_ESC TRELQUIST_456"));
+    const VERSION& model = window->State().FModel;
+    const struct {
+        const char* language;
+        const char* font;
+        QString caption;
+    } cases[] = {
+        {"Chinese1", "WenQuanYiMicroHei", model.items[16].cname},
+        {"English1", "LiberationSans-BoldItalic", model.items[16].ename},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(user::Choose(window->MenuItem(QString::fromLatin1(c.language))));
+        const QString path = dir.filePath(QStringLiteral("car.pdf"));
+        Print(QStringLiteral("car.pdf"));
+        ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
+        EXPECT_LT(QFileInfo(path).size(), 300 * 1024) << c.language;
+        EXPECT_TRUE(pdf_probe::EmbeddedFonts(path).filter(QString::fromLatin1(c.font)).size() == 1)
+            << c.language << ": " << pdf_probe::EmbeddedFonts(path).join(',').toStdString();
+        const QString text = pdf_probe::Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(c.caption)) << c.language << ": " << text.toStdString();
+    }
 }
 
 } // namespace

@@ -59,28 +59,22 @@ QImage Capture(QWidget& widget, const QRect& area)
 
 } // namespace
 
-// What the report changes in the window, put back on every way out: the
-// side-bar entry the user had, an editor the report opened, FPrinting.
+// An editor the report opened and FPrinting are put back on every way
+// out, an error included.
 struct SettingsReport::Run {
     explicit Run(WindowServices& window)
         : FWindow(window)
-        , FEntry(window.ListBox1().ItemAt(window.ListBox1().ItemIndex()))
     {
     }
     ~Run()
     {
         FWindow.Tables().FreeCurveEditor();
         FWindow.State().FPrinting = false;
-        SideBarList& list = FWindow.ListBox1();
-        SideBarItem* entry = FEntry && list.IndexOf(FEntry) >= 0 ? FEntry : FWindow.ListBoxItem(1);
-        list.SetItemIndex(list.IndexOf(entry));
-        FWindow.ListBoxItemClick(entry);
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
     WindowServices& FWindow;
-    SideBarItem* FEntry;
 };
 
 SettingsReport::SettingsReport(WindowServices& window, QObject* parent)
@@ -98,23 +92,35 @@ void SettingsReport::Wire()
 
 void SettingsReport::Print1Click()
 {
+    if (!WriteReport())
+        return;
+    // Whatever the report did or the user cancelled, the window ends on its
+    // start page, as a click on the first side-bar entry leaves it; only an
+    // error leaves the page the report had shown.
+    ShowEntry(1);
+}
+
+bool SettingsReport::WriteReport()
+{
     const Run run(FWindow);
     if (FWindow.State().FModel.tabcount < 1)
-        return;
+        return true;
     QString path = FWindow.GetDialogs().SaveFileName(&FWindow.Window(), QString(), QString(),
                                                      QStringLiteral("PDF Config File (*.pdf)"));
     if (path.isEmpty())
-        return;
+        return true;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
 
     PdfDocument doc(kPageWidth, kPageHeight);
     if (!BuildDocument(doc, path))
-        return;
+        return true;
     // Written beside the target and renamed over it only when complete.
     const QString error = WriteFileAtomically(path, doc.Bytes());
-    if (!error.isEmpty())
-        FWindow.GetDialogs().ShowError(&FWindow.Window(), path + QStringLiteral(": ") + error);
+    if (error.isEmpty())
+        return true;
+    FWindow.GetDialogs().ShowError(&FWindow.Window(), path + QStringLiteral(": ") + error);
+    return false;
 }
 
 bool SettingsReport::BuildDocument(PdfDocument& doc, const QString& path)

@@ -27,6 +27,8 @@ public:
 private:
     struct Run;
 
+    // False when an error ended the report (shown in the error box).
+    bool WriteReport();
     // Builds the document; false when the race sheet was cancelled.
     bool BuildDocument(PdfDocument& doc, const QString& path);
     bool AddRaceSheet(PdfDocument& doc, const pdf_layout::Margins& m, const QString& path);

@@ -145,9 +145,21 @@ QComboBox* TfrmInput::Choice(QWidget* parent, const char* name, int x, int y, in
     box->setEditable(true);
     box->lineEdit()->setReadOnly(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    // A choice of entry decides, not the typing after "Other": that would
-    // lock the box again at the first key.
-    connect(box, &QComboBox::currentIndexChanged, this, [this, box] { ComboTextBoxChange(box); });
+    // Every change of the text decides: a pick from the list or a text set
+    // by the program at once, a typed text when the user is done with it
+    // (Enter, or leaving the box), so the typing after "Other" is not locked
+    // at its first key. Setting a text clears the line's modified mark.
+    QLineEdit* line = box->lineEdit();
+    connect(box, &QComboBox::editTextChanged, this, [this, box, line] {
+        if (!line->isModified())
+            ComboTextBoxChange(box);
+    });
+    connect(line, &QLineEdit::editingFinished, this, [this, box, line] {
+        if (!line->isModified())
+            return;
+        line->setModified(false);
+        ComboTextBoxChange(box);
+    });
     return box;
 }
 
