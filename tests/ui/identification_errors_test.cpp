@@ -33,7 +33,7 @@ const BrokenSection kBroken[] = {
     {"speed range", 1, {{"value=1000rpm(*)", "value=lowrpm(*)"}}, "'low' is not a valid integer value", "cbItem14",
      "lItem15"},
     {"speed table's link", 1, {{"item17_minlink=13", "item17_minlink=x13"}}, "'x13' is not a valid integer value",
-     "eItem15", "lItem16"},
+     "lItem8", "lItem16"},
 };
 
 class IdentificationErrorsTest : public SampleDeviceTest, public ::testing::WithParamInterface<BrokenSection> {};
