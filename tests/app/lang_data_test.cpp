@@ -2,6 +2,7 @@
 // languages, and sample models that load cleanly and together use every kind
 // of item, so the demo pages never rot.
 #include "core/ini_document.h"
+#include "support/shipped_data.h"
 #include "app/lang_key.h"
 #include "app/language_settings.h"
 #include "core/utils.h"
@@ -21,11 +22,7 @@ namespace {
 
 QString ShippedLangIni()
 {
-    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
-    if (!source.isEmpty())
-        return QDir(source).filePath("data/lang.ini");
-    // The build copies data/ beside the programs, one folder above the tests.
-    return QDir(QCoreApplication::applicationDirPath()).filePath("../lang.ini");
+    return ShippedDataPath(QStringLiteral("lang.ini"));
 }
 
 class ShippedLang : public ::testing::Test {

@@ -4,6 +4,7 @@
 // so are the Help menu's pages and the texts of the about box and the
 // update checks.
 #include "app/lang_key.h"
+#include "support/shipped_data.h"
 #include "core/ini_document.h"
 #include "pages/help_sources.h"
 #include "pages/model_definitions.h"
@@ -19,10 +20,7 @@ namespace {
 // The shipped data folder, with "lang.ini" and "help/".
 QString DataFolder()
 {
-    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
-    if (!source.isEmpty())
-        return QDir(source).filePath(QStringLiteral("data")) + QLatin1Char('/');
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("..")) + QLatin1Char('/');
+    return ShippedDataFolder().path() + QLatin1Char('/');
 }
 
 TEST(ShippedHelp, EveryListedHelpFileIsThere)

@@ -1,4 +1,5 @@
 #include "core/ini_document.h"
+#include "support/shipped_data.h"
 #include "tools/recorder_file.h"
 #include "tools/recorder_file_reader.h"
 
@@ -152,11 +153,7 @@ TEST(RecorderFile, StreamedReadFollowsTheIniRules)
 // The sample beside the program: its summary is the statistics of its rows.
 TEST(RecorderFile, ShippedSampleIsConsistent)
 {
-    // The build copies data/ beside the programs, one folder above the tests.
-    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
-    const QString path = source.isEmpty()
-                             ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../recorder_sample.txt"))
-                             : QDir(source).filePath(QStringLiteral("data/recorder_sample.txt"));
+    const QString path = ShippedDataPath(QStringLiteral("recorder_sample.txt"));
     const auto file = LoadRecorderFile(path);
     ASSERT_TRUE(file);
     ASSERT_EQ(file->rows.size(), 40u);

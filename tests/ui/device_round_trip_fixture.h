@@ -6,6 +6,7 @@
 // only the device notifier's arrivals and the timer's ticks come from the
 // test itself.
 #include "widgets/info_dialog.h"
+#include "support/shipped_data.h"
 #include "widgets/lamp.h"
 #include "core/control_names.h"
 #include "shell_fixture.h"
@@ -78,10 +79,7 @@ inline const std::vector<SampleModel>& ShippedSampleModels()
 
 inline QString ShippedLangIni()
 {
-    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
-    // The build also copies data/ beside the programs, one folder above the tests.
-    return source.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lang.ini"))
-                            : QDir(source).filePath(QStringLiteral("data/lang.ini"));
+    return ShippedDataPath(QStringLiteral("lang.ini"));
 }
 
 // A LINK speed controller that, while deaf, never answers a settings read.

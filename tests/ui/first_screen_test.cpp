@@ -1,7 +1,7 @@
 // What the program shows first: the logo on the start page and a picture
 // on every side-bar entry, from the pictures shipped beside "lang.ini".
 #include "shell_fixture.h"
-#include "shipped_data.h"
+#include "support/shipped_data.h"
 #include "user_actions.h"
 
 #include "core/control_names.h"

@@ -1,6 +1,7 @@
 // The pages of a connected device show its settings as soon as they are
 // built, and every sample model shipped in "lang.ini" builds its pages.
 #include "parameter_pages_fixture.h"
+#include "support/shipped_data.h"
 #include "user_actions.h"
 
 #include "link/device_info.h"
@@ -170,10 +171,7 @@ TEST_F(PagesDecodeTest, ResetWithoutADeviceDisablesTheItemControls)
 // menu, builds its pages; together they use every kind of control.
 TEST_F(ParameterPagesTest, EveryShippedModelShowsItsPages)
 {
-    const QString source = qEnvironmentVariable("ESC_SOURCE_DIR");
-    // The build also copies data/ beside the programs, one folder above the tests.
-    const QString shipped = source.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lang.ini"))
-                                             : QDir(source).filePath(QStringLiteral("data/lang.ini"));
+    const QString shipped = ShippedDataPath(QStringLiteral("lang.ini"));
     ASSERT_TRUE(QFile::copy(shipped, dir.filePath(QStringLiteral("lang.ini")))) << shipped.toStdString();
     TfrmInterface& w = MakeWindow();
     const QList<QAction*> entries = w.Control<QMenu>(QStringLiteral("Version1"))->actions().mid(2);

@@ -1,7 +1,7 @@
 // The sample models shipped in "lang.ini", as a user meets them in demo
 // mode: every item can be reached from the side bar, and every table can
 // be changed in its editor.
-#include "shipped_data.h"
+#include "support/shipped_data.h"
 #include "table_editing_fixture.h"
 
 #include "core/model.h"

@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "support/shipped_data.h"
 #include "user_actions.h"
 
 #include "core/control_names.h"
@@ -56,11 +57,9 @@ TEST_F(ShellLayoutTest, EveryNamedControlExists)
 TEST_F(ShellLayoutTest, PagesFitTheWindowInBothLanguages)
 {
     // The shipped texts, so that their lengths are what is checked.
-    QFile shipped(qEnvironmentVariable("ESC_SOURCE_DIR") + QStringLiteral("/data/lang.ini"));
-    if (shipped.open(QIODevice::ReadOnly))
-        WriteFile(QStringLiteral("lang.ini"), shipped.readAll());
-    else
-        WriteLangIni(QStringLiteral("[common]\nlang=1\n"));
+    QFile shipped(ShippedDataPath(QStringLiteral("lang.ini")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    WriteFile(QStringLiteral("lang.ini"), shipped.readAll());
     TfrmInterface& w = MakeWindow();
     w.resize(1280, 800);
     w.show();

@@ -5,7 +5,7 @@
 // the message box).
 #include "shell_fixture.h"
 #include "text_fit.h"
-#include "shipped_data.h"
+#include "support/shipped_data.h"
 #include "user_actions.h"
 #include "web_fixture.h"
 
