@@ -9,12 +9,9 @@
 
 #include <memory>
 
-// The main window over a program folder and a simulated backend, with the
-// production waiter and dialogs that answer at once; created and with the
-// backend's device arrived, the timer off.
-inline std::unique_ptr<TfrmInterface> MakeBenchWindow(const QString& programFolder,
-                                                      std::shared_ptr<sim::SimBackend> backend,
-                                                      std::shared_ptr<AnsweringDialogs> dialogs)
+// The options of a bench window over a program folder: the production
+// waiter, the given dialogs, no device notifications, the timer off.
+inline ShellOptions BenchShellOptions(const QString& programFolder, std::shared_ptr<Dialogs> dialogs)
 {
     ShellOptions options;
     options.programFolder = programFolder;
@@ -22,6 +19,17 @@ inline std::unique_ptr<TfrmInterface> MakeBenchWindow(const QString& programFold
     options.dialogs = std::move(dialogs);
     options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
     options.startTimer = false;
+    return options;
+}
+
+// The main window over a program folder and a simulated backend, with the
+// production waiter and dialogs that answer at once; created and with the
+// backend's device arrived, the timer off.
+inline std::unique_ptr<TfrmInterface> MakeBenchWindow(const QString& programFolder,
+                                                      std::shared_ptr<sim::SimBackend> backend,
+                                                      std::shared_ptr<AnsweringDialogs> dialogs)
+{
+    ShellOptions options = BenchShellOptions(programFolder, std::move(dialogs));
     options.backend = std::move(backend);
     auto window = std::make_unique<TfrmInterface>(std::move(options));
     window->FormCreate();

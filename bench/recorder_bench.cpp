@@ -1,11 +1,9 @@
 #include "recorder_bench.h"
 
-#include "answering_dialogs.h"
-#include "app/device_notifier.h"
+#include "bench_window.h"
 #include "app/ui/controllers.h"
 #include "app/ui/tfrm_interface.h"
 #include "core/control_names.h"
-#include "link/qt_waiter.h"
 #include "op_timer.h"
 #include "tools/ui/recorder.h"
 #include "widgets/shell_widgets.h"
@@ -41,13 +39,7 @@ public:
 // the table and the chart paint as they would on a screen.
 std::unique_ptr<TfrmInterface> RecorderWindow(const QString& programFolder, std::shared_ptr<Dialogs> dialogs)
 {
-    ShellOptions options;
-    options.programFolder = programFolder;
-    options.waiter = std::make_shared<QtWaiter>();
-    options.dialogs = std::move(dialogs);
-    options.notifierFactory = [] { return std::unique_ptr<DeviceNotifier>(); };
-    options.startTimer = false;
-    auto window = std::make_unique<TfrmInterface>(std::move(options));
+    auto window = std::make_unique<TfrmInterface>(BenchShellOptions(programFolder, std::move(dialogs)));
     window->FormCreate();
     window->resize(1024, 768);
     window->show();
