@@ -1,5 +1,6 @@
 #include "op_timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -48,4 +49,19 @@ void PrintTable(const std::vector<BenchRow>& rows)
     std::printf("Prescribed waits:\n");
     for (const BenchRow& row : rows)
         std::printf("  %-28s %-9s %s\n", qPrintable(row.operation), qPrintable(row.framing), qPrintable(row.formula));
+}
+
+RepeatedRuns TimeRuns(int runs, const std::function<void()>& step)
+{
+    RepeatedRuns result;
+    double cpu = 0;
+    for (int run = 0; run < runs; ++run) {
+        const OpTimer timer;
+        step();
+        result.wallMs.push_back(timer.WallMs());
+        cpu += timer.CpuMs();
+    }
+    std::sort(result.wallMs.begin(), result.wallMs.end());
+    result.cpuMsPerRun = runs > 0 ? cpu / runs : 0;
+    return result;
 }

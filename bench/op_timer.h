@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Wall time and the CPU time the whole process used (every thread, so the
@@ -19,6 +20,16 @@ private:
     QElapsedTimer FWall;
     double FCpuStart;
 };
+
+// Repeated runs of one step: their wall times in ascending order and the
+// CPU time of a run on average.
+struct RepeatedRuns {
+    std::vector<double> wallMs;
+    double cpuMsPerRun = 0;
+    double MedianMs() const { return wallMs[wallMs.size() / 2]; }
+    double MaxMs() const { return wallMs.back(); }
+};
+RepeatedRuns TimeRuns(int runs, const std::function<void()>& step);
 
 // One line of the results table.
 struct BenchRow {

@@ -64,23 +64,14 @@ bool BenchPageBuild(const QString& programFolder)
     w.VersionClick(model); // loads the definition and builds its pages once
     const double chooseMs = choose.WallMs();
 
-    std::vector<double> wall;
-    double cpu = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        const OpTimer timer;
-        w.Pages().BuildParameterPages();
-        wall.push_back(timer.WallMs());
-        cpu += timer.CpuMs();
-    }
-    std::sort(wall.begin(), wall.end());
-    const double median = wall[wall.size() / 2];
-    const bool pass = wall.back() < kMaxPageBuildMs;
+    const RepeatedRuns runs = TimeRuns(kRuns, [&w] { w.Pages().BuildParameterPages(); });
+    const bool pass = runs.MaxMs() < kMaxPageBuildMs;
     std::printf("\nPage build of the largest sample model \"%s\" (%d items, %d pages):\n", qPrintable(section),
                 ini->ReadInteger(section, QStringLiteral("item"), 0), ini->ReadInteger(section, QStringLiteral("tab"), 0));
     std::printf("  choosing it in the menu (load + build): %.1f ms wall\n", chooseMs);
     std::printf("  BuildParameterPages over %d runs: median %.1f ms, max %.1f ms, CPU %.1f ms a run; "
                 "target max < %.0f ms: %s\n",
-                kRuns, median, wall.back(), cpu / kRuns, kMaxPageBuildMs, pass ? "PASS" : "FAIL");
+                kRuns, runs.MedianMs(), runs.MaxMs(), runs.cpuMsPerRun, kMaxPageBuildMs, pass ? "PASS" : "FAIL");
     w.FormDestroy();
     return pass;
 }

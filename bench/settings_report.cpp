@@ -84,26 +84,18 @@ bool BenchSettingsReport(const QString& programFolder)
     model->setChecked(true);
     w.VersionClick(model);
 
-    std::vector<double> wall;
-    double cpu = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        const OpTimer timer;
-        w.Report().Print1Click();
-        wall.push_back(timer.WallMs());
-        cpu += timer.CpuMs();
-    }
-    std::sort(wall.begin(), wall.end());
+    const RepeatedRuns runs = TimeRuns(kRuns, [&w] { w.Report().Print1Click(); });
     QFile file(path);
     const QByteArray pdf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const bool written = !pdf.isEmpty() && dialogs->errors.isEmpty();
-    const bool pass = written && wall.back() < kMaxReportMs && pdf.size() < kMaxReportBytes;
+    const bool pass = written && runs.MaxMs() < kMaxReportMs && pdf.size() < kMaxReportBytes;
     std::printf("\nPDF report of the largest sample model \"%s\" (race sheet, pages, curve editors):\n",
                 qPrintable(model->property("Hint").toString()));
     if (!written)
         std::printf("  no report written%s%s\n", dialogs->errors.isEmpty() ? "" : ": ",
                     qPrintable(dialogs->errors.join(QStringLiteral("; "))));
     std::printf("  Print1Click over %d runs: median %.0f ms, max %.0f ms, CPU %.0f ms a run\n", kRuns,
-                wall[wall.size() / 2], wall.back(), cpu / kRuns);
+                runs.MedianMs(), runs.MaxMs(), runs.cpuMsPerRun);
     std::printf("  file %.1f KB, of it embedded fonts %.1f KB\n", pdf.size() / 1024.0, FontBytes(pdf) / 1024.0);
     std::printf("  report: target max < %.0f ms and file < %lld KB: %s\n", kMaxReportMs, kMaxReportBytes / 1024,
                 pass ? "PASS" : "FAIL");
