@@ -1,5 +1,13 @@
+#include "ui/shipped_roles.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+ShippedRolesGuard& RolesGuard()
+{
+    static ShippedRolesGuard guard;
+    return guard;
+}
 
 int main(int argc, char** argv)
 {
@@ -8,5 +16,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // Every test that drives the program also checks that each text it
+    // reads is in the shipped lang.ini in both languages. The listener list
+    // does not own the guard.
+    ::testing::UnitTest::GetInstance()->listeners().Append(&RolesGuard());
+    SetLangKeyObserver(&RolesGuard());
+    const int result = RUN_ALL_TESTS();
+    ::testing::UnitTest::GetInstance()->listeners().Release(&RolesGuard());
+    SetLangKeyObserver(nullptr);
+    return result;
 }

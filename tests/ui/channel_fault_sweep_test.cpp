@@ -83,7 +83,7 @@ protected:
         EXPECT_TRUE(w.Control<QGroupBox>(Names::gbChannel)->isEnabled());
     }
 
-    static QString ChannelLine(const char* text) { return QStringLiteral("Channel 1: ") + QString::fromLatin1(text); }
+    static QString ChannelLine(const QString& text) { return QStringLiteral("Channel 1: ") + text; }
 
     // The box in mode 5 with a controller on channel 1, the channel page
     // shown; restoring chooses channel 2 and then 1 again, which clears the
@@ -118,13 +118,13 @@ TEST_F(ChannelFaultSweep, ChannelRead)
     const int runs = Sweep({.run = [&] {
         before = Shown();
         ASSERT_TRUE(Press(Names::btnRead));
-    }, .completed = [&] { return FirstLine(Names::sMessage) == ChannelLine("Read the success.") && Shown() == kRead; },
+    }, .completed = [&] { return FirstLine(Names::sMessage) == ChannelLine(Text("ReadSuccess")) && Shown() == kRead; },
        .check = [&](const Case&) {
         const QString line = FirstLine(Names::sMessage);
-        if (line == ChannelLine("Read the success.")) {
+        if (line == ChannelLine(Text("ReadSuccess"))) {
             EXPECT_EQ(Shown(), kRead);
         } else {
-            EXPECT_EQ(line, ChannelLine("Error to Read Parameter."));
+            EXPECT_EQ(line, ChannelLine(QStringLiteral("Error to Read Parameter.")));
             EXPECT_EQ(Shown(), before);
         }
         EXPECT_EQ(box->Registers(1), kRegisters);
@@ -150,14 +150,14 @@ TEST_F(ChannelFaultSweep, ChannelWrite)
         ASSERT_TRUE(PressControl(QString::fromLatin1(Names::cbGreen)));
         edited = Shown();
         ASSERT_TRUE(Press(Names::btnWrite));
-    }, .completed = [&] { return FirstLine(Names::sMessage) == ChannelLine("Settings written.") && box->Registers(1) == written; },
+    }, .completed = [&] { return FirstLine(Names::sMessage) == ChannelLine(QStringLiteral("Settings written.")) && box->Registers(1) == written; },
        .check = [&](const Case&) {
         const QString line = FirstLine(Names::sMessage);
         const bool taken = box->Registers(1) != kRegisters;
-        if (line == ChannelLine("Settings written.")) {
+        if (line == ChannelLine(QStringLiteral("Settings written."))) {
             EXPECT_TRUE(taken) << "success reported for a write the controller never took";
         } else {
-            EXPECT_EQ(line, ChannelLine("Writing the settings failed."));
+            EXPECT_EQ(line, ChannelLine(QStringLiteral("Writing the settings failed.")));
         }
         if (taken) {
             EXPECT_EQ(box->Registers(1), written);
@@ -231,22 +231,23 @@ TEST_P(ChannelFirmwareSweep, ChannelFirmwareLoop)
         }
         ASSERT_TRUE(Press(Names::btnUpgrade2));
     }, .completed = [&] {
-        return summary() == QStringLiteral("Update the firmware successfully 2channels, Update the firmware failed 0channels");
+        return summary() == LoopSummary(2, 0);
     }, .check = [&](const Case&) {
         int flashed = 0;
         for (const auto& [channel, esc] : controllers) {
             flashed += esc->Flashes() > flashes[channel] ? 1 : 0;
             EXPECT_EQ(sim::Hex(esc->StoredMode(0)), sim::Hex(settings[channel])) << "channel " << channel;
         }
-        static const QRegularExpression counts(
-            QStringLiteral("^Update the firmware successfully (\\d+)channels, Update the firmware failed (\\d+)channels$"));
+        const QRegularExpression counts(QLatin1Char('^') + QRegularExpression::escape(Text("ChannelFinish"))
+                                        + QStringLiteral("(\\d+)channels, ") + QRegularExpression::escape(Text("ChannelFail"))
+                                        + QStringLiteral("(\\d+)channels$"));
         const QRegularExpressionMatch match = counts.match(summary());
         if (match.hasMatch()) {
             const int ok = match.captured(1).toInt();
             EXPECT_LE(ok, flashed) << "a channel counted as updated whose controller never took the firmware";
             EXPECT_LE(ok + match.captured(2).toInt(), 2);
         } else {
-            EXPECT_EQ(summary(), QStringLiteral("No update any channel"));
+            EXPECT_EQ(summary(), Text("ChannelUF"));
         }
         if (window->Control<QListWidget>(Names::DevListBox)->count() > 0) {
             EXPECT_EQ(window->State().FFrameHead, 0xD2);

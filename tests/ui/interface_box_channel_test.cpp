@@ -38,7 +38,7 @@ TEST_F(ChannelPageTest, ReadShowsTheChannelAndWriteSendsItBack)
     EXPECT_EQ(LastRequest(), "01 03 00 00 00 04 44 09");
     EXPECT_EQ(box->Selections().back(), 3);
     EXPECT_EQ(Shown(), (Page{true, false, true, false, true, true, {0x12, 0x34, 0x56, 0x78}}));
-    EXPECT_EQ(FirstLine(Names::sMessage), QStringLiteral("Channel 3: Read the success."));
+    EXPECT_EQ(FirstLine(Names::sMessage), QStringLiteral("Channel 3: ") + Text("ReadSuccess"));
 
     // Back unchanged: the colour byte keeps its bit 2, registers 1 and 2 go
     // back as they came.
@@ -76,7 +76,7 @@ TEST_F(ChannelPageTest, AnotherChannelNeedsAFreshReadBeforeAWrite)
     ASSERT_TRUE(Press(Names::btnRead));
     EXPECT_EQ(box->Selections().back(), 5);
     EXPECT_EQ(Shown(), (Page{false, true, false, true, false, true, {0, 0, 0, 0}}));
-    EXPECT_EQ(FirstLine(Names::sMessage), QStringLiteral("Channel 5: Read the success."));
+    EXPECT_EQ(FirstLine(Names::sMessage), QStringLiteral("Channel 5: ") + Text("ReadSuccess"));
 }
 
 // Whatever goes wrong, the page keeps what the last good read showed and
@@ -123,7 +123,7 @@ TEST_F(ChannelPageTest, FaultsLeaveThePageAsItWas)
     }
     // And the page works again once the faults are gone.
     ASSERT_TRUE(Press(Names::btnRead));
-    EXPECT_EQ(FirstLine(Names::sMessage), QStringLiteral("Channel 3: Read the success."));
+    EXPECT_EQ(FirstLine(Names::sMessage), QStringLiteral("Channel 3: ") + Text("ReadSuccess"));
 }
 
 TEST_F(ChannelPageTest, ReportsTooShortForThePassThroughAreNotSentAtAll)

@@ -77,8 +77,7 @@ TEST_P(BoxUnpluggedTest, LeavesTheWindowUsable)
         UnplugAtReport(8);
         Bounded([this] { ASSERT_TRUE(Press(Names::btnUpgrade2)); });
         EXPECT_EQ(calls.size(), 1u);
-        EXPECT_EQ(FirstLine(Names::vgmMessage),
-                  QStringLiteral("Update the firmware successfully 1channels, Update the firmware failed 0channels"));
+        EXPECT_EQ(FirstLine(Names::vgmMessage), LoopSummary(1, 0));
         break;
     case Step::PassThrough:
         AddBox();

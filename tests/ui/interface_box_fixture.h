@@ -115,6 +115,13 @@ protected:
     }
     QString Memo(const char* name) const { return window->Control<QPlainTextEdit>(QString::fromLatin1(name))->toPlainText(); }
     QString FirstLine(const char* memo) const { return Memo(memo).section(QLatin1Char('\n'), 0, 0); }
+    // The English summary of the channel firmware loop, in the window's
+    // texts: no blank between a count and "channels".
+    QString LoopSummary(int ok, int failed) const
+    {
+        return Text("ChannelFinish") + QString::number(ok) + QStringLiteral("channels, ") + Text("ChannelFail")
+            + QString::number(failed) + QStringLiteral("channels");
+    }
     // The frames the window sent since the transcript entry `from`.
     std::vector<sim::Bytes> SentSince(std::size_t from) const
     {

@@ -110,7 +110,7 @@ TEST_P(InterfaceBoxFlashTest, FlashesEveryCheckedChannelAndSumsUpTheOneThatFaile
         QStringLiteral("Channel 4: ") + Text("upgrade_fail") + QStringLiteral("(Communicate Error.)"),
         QStringLiteral("Channel 7: ") + drive,
         QStringLiteral("Channel 7: ") + Text("upgrade_succ"),
-        QStringLiteral("Update the firmware successfully 2channels, Update the firmware failed 1channels"),
+        LoopSummary(2, 1),
     };
     const QStringList lines = MemoLines();
     ASSERT_GE(lines.size(), expected.size()) << lines.join(u'\n').toStdString();

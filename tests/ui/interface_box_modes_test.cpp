@@ -223,8 +223,7 @@ TEST_P(InterfaceBoxLoopTest, UpgradesTheCheckedChannelsInOrderAndSumsUp)
         EXPECT_FALSE(calls[i].busy);
         EXPECT_FALSE(calls[i].timerRuns);
     }
-    EXPECT_EQ(FirstLine(Names::vgmMessage),
-              QStringLiteral("Update the firmware successfully 2channels, Update the firmware failed 1channels"));
+    EXPECT_EQ(FirstLine(Names::vgmMessage), LoopSummary(2, 1));
     EXPECT_EQ(w.State().FFrameHead, 0xD2);
     EXPECT_TRUE(NoFlagStuck());
     EXPECT_TRUE(w.Timer1().isActive());
@@ -246,14 +245,13 @@ TEST_F(ChannelLoopTest, ChannelsNotCheckedOrNotSelectedAreNotCounted)
         std::vector<int> unchecked; // by the user before the press
         int refusedSelects;         // of the first channel tried
         std::vector<int> upgraded;
-        const char* summary;
+        int ok, failed; // counted in the summary; ok 0: nothing was updated
     };
     const Case cases[] = {
-        {"nothing checked", {2, 4, 7}, 0, {}, "No update any channel"},
-        {"the box will not select channel 2", {}, 6, {4, 7},
-         "Update the firmware successfully 1channels, Update the firmware failed 1channels"},
-        {"channel 7 only", {2, 4}, 0, {7}, "Update the firmware successfully 1channels, Update the firmware failed 0channels"},
-        {"channel 4 only, which fails", {2, 7}, 0, {4}, "No update any channel"},
+        {"nothing checked", {2, 4, 7}, 0, {}, 0, 0},
+        {"the box will not select channel 2", {}, 6, {4, 7}, 1, 1},
+        {"channel 7 only", {2, 4}, 0, {7}, 1, 0},
+        {"channel 4 only, which fails", {2, 7}, 0, {4}, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,7 +265,7 @@ TEST_F(ChannelLoopTest, ChannelsNotCheckedOrNotSelectedAreNotCounted)
         for (const ChannelUpgrade& call : calls)
             upgraded.push_back(call.boxChannel);
         EXPECT_EQ(upgraded, c.upgraded);
-        EXPECT_EQ(FirstLine(Names::vgmMessage), QLatin1String(c.summary));
+        EXPECT_EQ(FirstLine(Names::vgmMessage), c.ok == 0 ? Text("ChannelUF") : LoopSummary(c.ok, c.failed));
         EXPECT_TRUE(NoFlagStuck());
         EXPECT_TRUE(WindowEnabled());
         window.reset();

@@ -226,29 +226,26 @@ TEST_F(SettingsImportFaults, FilesOfAnotherDeviceChangeNothing)
     const QByteArray section = QByteArray::fromStdString(s.FController + ' ' + s.FHardware + ' ' + s.FFirmware);
     QByteArray otherFirmware = good;
     otherFirmware.replace('[' + section + ']', "[" + QByteArray::fromStdString(s.FController + ' ' + s.FHardware) + " V9.99]");
-    const struct {
-        QByteArray bytes;
-        const char* message;
-    } cases[] = {
-        {otherFirmware, "can't import differ version's setting"},
-        {good.left(good.lastIndexOf("\r\n[") + 2) + "[" + section + "]\r\n; no key\r\n", "can't import differ version's setting"},
-        {"no ini text at all", "can't import differ version's setting"},
-        {"[" + section + "]\r\n1=\xC3\x28\r\n", "can't import differ version's setting"}, // not UTF-8
+    const QByteArray cases[] = {
+        otherFirmware,
+        good.left(good.lastIndexOf("\r\n[") + 2) + "[" + section + "]\r\n; no key\r\n",
+        "no ini text at all",
+        "[" + section + "]\r\n1=\xC3\x28\r\n", // not UTF-8
     };
-    for (const auto& c : cases) {
+    for (const QByteArray& bytes : cases) {
         messages->infos.clear();
-        WriteFile(QStringLiteral("bad.txt"), c.bytes);
+        WriteFile(QStringLiteral("bad.txt"), bytes);
         Import(QStringLiteral("bad.txt"));
-        EXPECT_TRUE(Values() == changed) << c.bytes.left(60).constData() << "\n" << Differences(Values(), changed);
-        ASSERT_EQ(messages->infos.size(), 1u) << c.bytes.left(60).constData();
-        EXPECT_EQ(messages->infos[0], QString::fromUtf8(c.message));
+        EXPECT_TRUE(Values() == changed) << bytes.left(60).constData() << "\n" << Differences(Values(), changed);
+        ASSERT_EQ(messages->infos.size(), 1u) << bytes.left(60).constData();
+        EXPECT_EQ(messages->infos[0], Text("importerror"));
     }
     // A file that cannot be read.
     messages->infos.clear();
     Import(QStringLiteral("missing.txt"));
     EXPECT_TRUE(Values() == changed);
     ASSERT_EQ(messages->infos.size(), 1u);
-    EXPECT_EQ(messages->infos[0], QStringLiteral("File Error."));
+    EXPECT_EQ(messages->infos[0], Text("file_error"));
     // A cancelled dialog neither changes nor says anything.
     messages->infos.clear();
     messages->openName.clear();
