@@ -234,6 +234,7 @@ TEST_F(SettingsImportFaults, FilesOfAnotherDeviceChangeNothing)
         {good.left(good.lastIndexOf("\r\n[") + 2) + "[" + section + "]\r\n; no key\r\n", "can't import differ version's setting"},
         {"no ini text at all", "can't import differ version's setting"},
         {"[" + section + "]\r\n1=\xC3\x28\r\n", "can't import differ version's setting"}, // not UTF-8
+        {good + "\xE4\xB8", "can't import differ version's setting"},                    // ends inside a character
     };
     for (const auto& c : cases) {
         messages->infos.clear();
