@@ -1,7 +1,10 @@
 // Help texts: the bytes of help files and pages (a database update brings
-// new ones) decoded by their byte-order mark, UTF-8 or GB18030, and the
+// new ones) decoded by their byte-order mark, UTF-8 or GB18030 (a text that
+// ends inside a UTF-8 character is GB18030, no replacement character shows
+// that the file does not hold), and the
 // help-file entries of "lang.ini" with the device's identity texts put into
 // page names, which must never lead out of the help folder.
+#include "core/utf8_text.h"
 #include "fuzz_support.h"
 #include "pages/help_sources.h"
 
@@ -19,9 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const QString entry = fuzz::Text(in, 60);
     const QByteArray bytes = QByteArray::fromStdString(in.ConsumeRemainingBytesAsString());
 
-    (void)DecodeHelpText(bytes);
-    (void)DecodeHelpPage(bytes);
+    const QString text = DecodeHelpText(bytes);
+    const QString page = DecodeHelpPage(bytes);
     (void)HelpTextFileContents(bytes);
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!marked) {
+        if (const std::optional<QString> utf8 = DecodeUtf8(bytes))
+            FUZZ_CHECK(text == *utf8, "UTF-8 text not read as such");
+        // U+FFFD as UTF-8 and as GB18030.
+        const bool ownReplacement = bytes.contains("\xEF\xBF\xBD") || bytes.contains("\x84\x31\xA4\x37");
+        for (const QString* decoded : {&text, &page})
+            FUZZ_CHECK(ownReplacement || !decoded->contains(QChar::ReplacementCharacter), fuzz::Printable(*decoded));
+    }
 
     for (const std::string* text : {&identity.controller, &identity.hardware, &identity.firmware}) {
         const QString part = FileNamePart(*text);

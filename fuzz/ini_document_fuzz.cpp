@@ -1,10 +1,11 @@
-// "lang.ini" and every other ini file the program reads: an ini document
-// written out and read again gives the same sections, keys and values, and
-// writing one value changes that value and nothing else.
+// "lang.ini" and every other ini file the program reads: a file that loads
+// is saved unchanged but for its line ends (nothing read is dropped, a file
+// cut inside a character does not load), an ini document written out and
+// read again gives the same sections, keys and values, and writing one value
+// changes that value and nothing else.
 #include "core/ini_document.h"
 #include "fuzz_support.h"
 
-#include <QStringDecoder>
 #include <map>
 #include <utility>
 
@@ -26,14 +27,10 @@ Snapshot Read(const IniDocument& ini, QStringList* sections)
     return all;
 }
 
-// As IniDocument::FromFile decodes a file.
-IniDocument FromFileBytes(QByteArray bytes)
+QByteArray WithoutLineEnds(QByteArray bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    return IniDocument::FromText(text);
+    bytes.removeIf([](char c) { return c == '\r' || c == '\n'; });
+    return bytes;
 }
 
 // What a value written reads back as: one line, without blanks around it.
@@ -58,7 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const QString value = fuzz::Text(in, 40);
     const std::string file = in.ConsumeRemainingBytesAsString();
 
-    IniDocument ini = FromFileBytes(QByteArray::fromStdString(file));
+    const QByteArray bytes = QByteArray::fromStdString(file);
+    IniDocument ini = IniDocument::FromBytes(bytes);
+    if (ini.GetLoadResult() == IniDocument::LoadResult::Loaded) {
+        const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+        FUZZ_CHECK(WithoutLineEnds(ini.Text().toUtf8()) == WithoutLineEnds(body), "a save would change the file");
+    }
     QStringList sections;
     const Snapshot before = Read(ini, &sections);
 

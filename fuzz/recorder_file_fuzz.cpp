@@ -1,15 +1,16 @@
 // The recorder's two inputs: a recorder file the user opens (read as it
 // streams in, in whatever pieces, it gives the table of the whole text read
 // by the ini rules, an empty one when it is not UTF-8; loaded, saved and
-// loaded again it shows the same table and summary) and the records of the
+// loaded again it shows the same table and summary; a file that ends inside
+// a character is not UTF-8, in whatever pieces it comes) and the records of the
 // recorder stream (statistics whose minimum <= average <= maximum).
 #include "core/ini_document.h"
+#include "core/utf8_text.h"
 #include "fuzz_support.h"
 #include "tools/recorder_data.h"
 #include "tools/recorder_file.h"
 #include "tools/recorder_file_reader.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 
@@ -56,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     QByteArrayView text = bytes;
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString decoded = decoder.decode(text);
-    const RecorderFile byIni = decoder.hasError() ? RecorderFile() : RecorderFileFrom(IniDocument::FromText(decoded));
+    const std::optional<QString> decoded = DecodeUtf8(text);
+    const RecorderFile byIni = decoded ? RecorderFileFrom(IniDocument::FromText(*decoded)) : RecorderFile();
     const RecorderFile streamed = RecorderFileFromBytes(bytes);
     FUZZ_CHECK(Same(streamed, byIni), "the streamed read differs from the ini read");
     RecorderFileReader reader;

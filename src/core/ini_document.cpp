@@ -1,10 +1,11 @@
 #include "core/ini_document.h"
 
+#include "core/utf8_text.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -76,27 +77,31 @@ std::optional<bool> ParseBoolText(const QString& text)
 IniDocument IniDocument::FromFile(const QString& path)
 {
     IniDocument doc;
-    doc.FPath = path;
     QFile file(path);
     if (!file.exists()) {
         doc.FLoadResult = LoadResult::Missing;
-        return doc;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    } else if (!file.open(QIODevice::ReadOnly)) {
         doc.FLoadResult = LoadResult::Failed;
-        return doc;
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            doc = FromBytes(bytes);
+        else
+            doc.FLoadResult = LoadResult::Failed;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        doc.FLoadResult = LoadResult::Failed;
-        return doc;
-    }
+    doc.FPath = path;
+    return doc;
+}
+
+IniDocument IniDocument::FromBytes(QByteArray bytes)
+{
+    IniDocument doc;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    doc.FLoadResult = decoder.hasError() ? LoadResult::Failed : LoadResult::Loaded;
-    doc.SetText(text);
+    const std::optional<QString> text = DecodeUtf8(bytes);
+    doc.FLoadResult = text ? LoadResult::Loaded : LoadResult::Failed;
+    // What could be decoded is still read; the document is never saved.
+    doc.SetText(text ? *text : QString::fromUtf8(bytes));
     return doc;
 }
 

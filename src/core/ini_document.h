@@ -24,11 +24,13 @@ public:
     enum class LoadResult {
         Loaded,  // read and decoded
         Missing, // no such file: reads as empty, a save creates it
-        Failed,  // unreadable or not UTF-8: reads what could be decoded, never saved
+        Failed,  // unreadable or not UTF-8 (DecodeUtf8): reads what could be decoded, never saved
     };
 
     IniDocument() = default;
     static IniDocument FromFile(const QString& path);
+    // A file's bytes, read as FromFile reads them (no path to save to).
+    static IniDocument FromBytes(QByteArray bytes);
     static IniDocument FromText(const QString& text);
 
     LoadResult GetLoadResult() const { return FLoadResult; }

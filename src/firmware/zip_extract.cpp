@@ -1,5 +1,7 @@
 #include "firmware/zip_extract.h"
 
+#include "core/utf8_text.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -131,10 +133,10 @@ QString UnpackEntry(unzFile zip, const Entry& entry, const QString& target)
 
 std::optional<QString> SafeEntryPath(const QByteArray& storedName)
 {
-    const QString name = QString::fromUtf8(storedName);
-    if (name.isEmpty() || name.contains(QChar::ReplacementCharacter) || name.toUtf8() != storedName)
+    const std::optional<QString> utf8 = DecodeUtf8(storedName);
+    if (!utf8 || utf8->isEmpty() || utf8->contains(QChar::ReplacementCharacter))
         return std::nullopt;
-    QString path = name;
+    QString path = *utf8;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.startsWith(QLatin1Char('/')))
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "pages/help_sources.h"
 
+#include "core/utf8_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,13 +32,6 @@ QString FromGb18030(const QByteArray& bytes)
     iconv_close(cd);
     out.truncate(static_cast<qsizetype>(outPtr - out.constData()));
     return QString::fromUtf8(out);
-}
-
-bool IsValidUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8);
-    const QString text = decoder(bytes);
-    return !decoder.hasError();
 }
 
 // Decodes by the byte-order mark; nullopt without one.
@@ -159,15 +154,21 @@ QByteArray ReadHelpBytes(const QString& fullName, qint64 limit)
     QFile file(fullName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(limit);
+    // A file longer than the limit is cut after the UTF-8 character the
+    // limit falls in (up to three bytes more): a UTF-8 text cut inside a
+    // character would no longer be UTF-8.
+    QByteArray bytes = file.read(limit + 3);
+    if (bytes.size() > limit)
+        bytes.truncate(Utf8CharacterEnd(bytes, limit));
+    return bytes;
 }
 
 QString DecodeHelpText(const QByteArray& bytes)
 {
     if (const auto marked = DecodeByMark(bytes))
         return *marked;
-    if (IsValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+    if (std::optional<QString> utf8 = DecodeUtf8(bytes))
+        return *std::move(utf8);
     return FromGb18030(bytes);
 }
 

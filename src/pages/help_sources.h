@@ -64,11 +64,12 @@ inline constexpr qint64 kMaxHelpPageBytes = 2 * 1024 * 1024;
 inline constexpr qint64 kMaxHelpPictureBytes = 16 * 1024 * 1024;
 inline constexpr int kMaxHelpPictureSide = 4096;
 
-// Reads at most `limit` bytes of a file; empty when it cannot be read.
+// Reads the first `limit` bytes of a file, and the rest of a UTF-8
+// character the limit cuts; empty when it cannot be read.
 QByteArray ReadHelpBytes(const QString& fullName, qint64 limit);
 
 // Bytes of a help file as text: by its byte-order mark (UTF-8, UTF-16),
-// else UTF-8 when they are valid UTF-8, else GB18030 (the Chinese code
+// else UTF-8 when they are UTF-8 (DecodeUtf8), else GB18030 (the Chinese code
 // page the help files were written in). Undecodable bytes end the text.
 QString DecodeHelpText(const QByteArray& bytes);
 

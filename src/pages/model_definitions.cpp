@@ -2,8 +2,8 @@
 
 #include "core/ini_document.h"
 #include "core/capacities.h"
+#include "core/utf8_text.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -60,10 +60,9 @@ ModelCandidates ChooseCandidates(const IniDocument& ini, const QString& section,
 
     // A section chosen from the menu is kept as its UTF-8 bytes; a device's
     // own identity is 8-bit and, unless it happens to be UTF-8, Latin-1.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString controller = utf8(QByteArrayView(identity.FController.data(), static_cast<qsizetype>(identity.FController.size())));
-    if (utf8.hasError())
-        controller = QString::fromLatin1(identity.FController);
+    const QString controller =
+        DecodeUtf8(QByteArrayView(identity.FController.data(), static_cast<qsizetype>(identity.FController.size())))
+            .value_or(QString::fromLatin1(identity.FController));
     const QString hardware = QString::fromLatin1(identity.FHardware);
     const QString firmware = QString::fromLatin1(identity.FFirmware);
     const QStringList sections = ini.SectionNames();

@@ -1,5 +1,6 @@
 #include "pages/settings_map.h"
 
+#include "core/utf8_text.h"
 #include "pages/page_plan.h"
 
 namespace {
@@ -116,10 +117,7 @@ QString DecodeModeName(const uint8_t* bytes)
     // Names are written as UTF-8; a name that is valid UTF-8 reads back as
     // it was written, anything else one character a byte.
     const QByteArray raw(reinterpret_cast<const char*>(bytes), length);
-    const QString utf8 = QString::fromUtf8(raw);
-    if (utf8.toUtf8() == raw)
-        return utf8;
-    return QString::fromLatin1(raw);
+    return DecodeUtf8(raw).value_or(QString::fromLatin1(raw));
 }
 
 ComboDecision DecideCombo(QStringList entries, int def, bool enabled, int max, int value)

@@ -61,8 +61,8 @@ void RecorderFileReader::Decode(QByteArrayView bytes)
 {
     // One decoder for the whole file, so that a character split between
     // two pieces decodes as in one piece.
-    const QString text = FDecoder.decode(bytes);
-    if (FPastSetup || FDecoder.hasError())
+    const QString text = FDecoder.Decode(bytes);
+    if (FPastSetup || FDecoder.HasError())
         return; // only whether the rest is UTF-8 still counts
     const QChar* const begin = text.constData();
     const QChar* const end = begin + text.size();
@@ -139,7 +139,7 @@ RecorderFile RecorderFileReader::Finish()
 {
     if (!FHeadDone)
         TakeHead(); // a file shorter than a byte-order mark
-    if (FDecoder.hasError())
+    if (!FDecoder.EndedWell()) // a bad byte, or a file cut inside a character
         return RecorderFile();
     if (!FPastSetup && !FPartial.isEmpty())
         TakeLine(std::exchange(FPartial, QString()));

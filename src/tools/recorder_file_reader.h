@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/utf8_text.h"
 #include "tools/recorder_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringView>
 
 // Reads a recorder file piece by piece as the ini text it is (the rules of
@@ -26,7 +26,7 @@ private:
     void TakeLine(QStringView line);
     void TakeValue(QStringView key, QStringView value);
 
-    QStringDecoder FDecoder{QStringDecoder::Utf8};
+    Utf8PieceDecoder FDecoder;
     QByteArray FHead;          // the first bytes, until a byte-order mark is ruled out
     bool FHeadDone = false;
     QString FPartial;          // a line the last piece ended inside

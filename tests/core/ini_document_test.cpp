@@ -181,15 +181,22 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndSaveCreatesIt)
 
 TEST_F(IniFileTest, FileThatIsNotUtf8IsReadButNeverSavedOver)
 {
-    const QString path = Path("latin1.ini");
-    const QByteArray original = "[common]\nlang=0\nname=caf\xE9\n";
-    WriteAll(path, original);
-    IniDocument ini = IniDocument::FromFile(path);
-    EXPECT_EQ(ini.GetLoadResult(), IniDocument::LoadResult::Failed);
-    EXPECT_EQ(ini.ReadInteger("common", "lang", 5), 0) << "what could be decoded is still read";
-    ini.WriteBool("common", "lang", true);
-    EXPECT_FALSE(ini.Save());
-    EXPECT_EQ(ReadAll(path), original);
+    const QByteArray originals[] = {
+        "[common]\nlang=0\nname=caf\xE9\n",     // Latin-1
+        "[common]\nlang=0\nname=\xE4\xBD",       // ends inside a character
+        "\xEF\xBB\xBF[common]\nlang=0\nname=\xC4", // the same after a byte-order mark
+        "[common]\nlang=0\nname=\xF0\x9F\x98",
+    };
+    for (const QByteArray& original : originals) {
+        const QString path = Path("lang.ini");
+        WriteAll(path, original);
+        IniDocument ini = IniDocument::FromFile(path);
+        EXPECT_EQ(ini.GetLoadResult(), IniDocument::LoadResult::Failed) << original.toHex().toStdString();
+        EXPECT_EQ(ini.ReadInteger("common", "lang", 5), 0) << "what could be decoded is still read";
+        ini.WriteBool("common", "lang", true);
+        EXPECT_FALSE(ini.Save());
+        EXPECT_EQ(ReadAll(path), original);
+    }
 }
 
 TEST_F(IniFileTest, UnreadableFileIsNeverSavedOver)

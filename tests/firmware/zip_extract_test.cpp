@@ -35,6 +35,7 @@ TEST(ZipEntryPath, RefusesEveryNameThatCouldLeaveTheFolder)
         {"a\nb", nullptr},
         {"", nullptr},
         {"\xFF\xFE.db3", nullptr}, // not UTF-8
+        {"help/\xE6\xA8", nullptr}, // ends inside a character
         {"\xE6\xA8\xA1\xE5\x9E\x8B.db3", "\xE6\xA8\xA1\xE5\x9E\x8B.db3"},
     };
     for (const Case& c : cases) {

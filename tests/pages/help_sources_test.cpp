@@ -1,5 +1,7 @@
 #include "pages/help_sources.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,10 +21,31 @@ TEST(HelpSources, HelpTextsDecodeByMarkUtf8OrGb18030)
         {QByteArray::fromHex("b0ef41"), "帮A"},                // GB18030
         {QByteArray::fromHex("b0ef41ff42"), "帮A"},            // a byte that is no GB18030 ends the text
         {QByteArray::fromHex("b0"), ""},                       // a character cut short
+        // A text that ends inside a UTF-8 character is no UTF-8 text.
+        {QByteArray::fromHex("616263c4"), "abc"},               // GB18030 too ends at the cut
+        {QByteArray::fromHex("e5a5bdc4"), "濂侥"},              // "好" and a cut byte: whole in GB18030
         {QByteArray(), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeHelpText(c.bytes), QString::fromUtf8(c.text)) << c.bytes.toHex().toStdString();
+}
+
+// The size limit never cuts a UTF-8 help file inside a character, which
+// would turn it into GB18030.
+TEST(HelpSources, ALongFileIsReadUpToTheLimitInWholeCharacters)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ab\xE4\xB8\xAD" "cd\xF0\x9F\x98\x80");
+    file.close();
+    const struct {
+        qint64 limit;
+        const char* text;
+    } cases[] = {{2, "ab"}, {3, "ab中"}, {4, "ab中"}, {5, "ab中"}, {7, "ab中cd"}, {8, "ab中cd😀"}, {100, "ab中cd😀"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeHelpText(ReadHelpBytes(path, c.limit)), QString::fromUtf8(c.text)) << c.limit;
 }
 
 TEST(HelpSources, TextFileLinesEachEndInALineBreak)

@@ -1,4 +1,5 @@
 #include "core/ini_document.h"
+#include "core/utf8_text.h"
 #include "support/shipped_data.h"
 #include "tools/recorder_file.h"
 #include "tools/recorder_file_reader.h"
@@ -6,7 +7,6 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QDir>
-#include <QStringDecoder>
 #include <QtGlobal>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -135,7 +135,8 @@ TEST(RecorderFile, StreamedReadFollowsTheIniRules)
         QByteArray decoded = bytes;
         if (decoded.startsWith("\xEF\xBB\xBF"))
             decoded.remove(0, 3);
-        const RecorderFile expected = RecorderFileFrom(IniDocument::FromText(QStringDecoder(QStringDecoder::Utf8).decode(decoded)));
+        const std::optional<QString> utf8 = DecodeUtf8(decoded);
+        const RecorderFile expected = utf8 ? RecorderFileFrom(IniDocument::FromText(*utf8)) : RecorderFile();
         const RecorderFile whole = RecorderFileFromBytes(bytes);
         EXPECT_EQ(Rows(whole), Rows(expected)) << text;
         EXPECT_EQ(whole.summary, expected.summary) << text;
@@ -148,6 +149,40 @@ TEST(RecorderFile, StreamedReadFollowsTheIniRules)
     }
     EXPECT_EQ(Rows(RecorderFileFromBytes("[setup]\ncount=2\nrpm1=5\n")), (RowList{{"5", "0.00", "0.00"}}));
     EXPECT_EQ(Rows(RecorderFileFromBytes("[setup]\ncount=2\nrpm1=5\n;\xFF\n")), RowList{}) << "not UTF-8";
+    EXPECT_EQ(Rows(RecorderFileFromBytes("[setup]\ncount=2\nrpm1=5\n;\xE4\xBD")), RowList{}) << "ends inside a character";
+}
+
+// A file read from disk comes in pieces of 1 MB: a character split between
+// two pieces is whole, a file that ends inside one is no text, wherever the
+// pieces end.
+TEST(RecorderFile, FileCutInsideACharacterGivesAnEmptyTable)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    const QByteArray head = "[setup]\r\ncount=2\r\nrpm1=5\r\n;";
+    const struct {
+        qsizetype before; // bytes before the last character's first byte
+        QByteArray tail;
+        bool text;
+    } cases[] = {
+        {kPiece - 1, "\xE4", false},               // the first piece ends with the cut
+        {kPiece - 1, "\xE4\xB8", false},          // the cut character spans the pieces
+        {kPiece - 2, "\xF0\x9F\x98", false},
+        {kPiece - 1, "\xE4\xB8\xAD\r\n", true},  // a whole character spans them
+        {kPiece - 1, "\xE4\xB8\xAD", true},
+        {head.size(), "\xE4\xB8", false},         // a short file
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.txt"));
+    for (const auto& c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(head + QByteArray(c.before - head.size(), 'x') + c.tail);
+        f.close();
+        const auto file = LoadRecorderFile(path);
+        ASSERT_TRUE(file);
+        const RowList expected = c.text ? RowList{{"5", "0.00", "0.00"}} : RowList{};
+        EXPECT_EQ(Rows(*file), expected) << c.before << " " << c.tail.toHex().toStdString();
+    }
 }
 
 // The sample beside the program: its summary is the statistics of its rows.

@@ -231,6 +231,7 @@ TEST_F(SettingsImportFaults, FilesOfAnotherDeviceChangeNothing)
         good.left(good.lastIndexOf("\r\n[") + 2) + "[" + section + "]\r\n; no key\r\n",
         "no ini text at all",
         "[" + section + "]\r\n1=\xC3\x28\r\n", // not UTF-8
+        good + "\xE4\xB8",                    // ends inside a character
     };
     for (const QByteArray& bytes : cases) {
         messages->infos.clear();

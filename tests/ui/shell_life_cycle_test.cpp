@@ -160,11 +160,16 @@ TEST_F(ShellLifeCycleTest, UnreadableLanguageFileIsNeverOverwritten)
 {
     // Not UTF-8: the load fails, so the exit must not replace the file with
     // what little could be read of it.
-    const QByteArray original = "[common]\nlang=1\nengTitle=\xFF\xFE broken\n";
-    WriteFile(QStringLiteral("lang.ini"), original);
-    ASSERT_TRUE(user::Choose(MakeWindow().MenuItem(QStringLiteral("English1"))));
-    window.reset();
-    EXPECT_EQ(ReadFile(QStringLiteral("lang.ini")), original);
+    const QByteArray originals[] = {
+        "[common]\nlang=1\nengTitle=\xFF\xFE broken\n",
+        "[common]\nlang=1\nengTitle=cut inside a character \xE4\xB8", // a save would drop the cut bytes
+    };
+    for (const QByteArray& original : originals) {
+        WriteFile(QStringLiteral("lang.ini"), original);
+        ASSERT_TRUE(user::Choose(MakeWindow().MenuItem(QStringLiteral("English1"))));
+        window.reset();
+        EXPECT_EQ(ReadFile(QStringLiteral("lang.ini")), original);
+    }
 }
 
 TEST_F(ShellLifeCycleTest, RestartStartsOnlyAfterTheLanguageFileIsWritten)
