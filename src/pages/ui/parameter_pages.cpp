@@ -145,6 +145,23 @@ void ParameterPages::WaitForLoads()
 
 void ParameterPages::BuildParameterPages()
 {
+    try {
+        BuildPages();
+    } catch (...) {
+        // The pages stop at the error and the device's settings were never
+        // shown in them: writing them back would put the builder's defaults
+        // on the device.
+        FBuildFailed = true;
+        FWindow.State().FSettingsValid = false;
+        for (const char* name : {Names::btnUpdate, Names::btnDefault})
+            if (auto* button = FWindow.Control<QPushButton>(name))
+                button->setEnabled(false);
+        throw;
+    }
+}
+
+void ParameterPages::BuildPages()
+{
     AppState& s = FWindow.State();
     const VERSION& model = s.FModel;
     QWidget& pageArea = FWindow.PageArea();
