@@ -244,6 +244,9 @@ void ParameterPages::ShowDeviceSettings()
         outcome = BufferToControls(s, FWindow.Root(), &FWindow.Items(),
                                    {FWindow.IsChecked(Names::ESCSpeedController1), FWindow.IsChecked(Names::RELAYBOX5)});
     }
+    // The read these settings came from is over: its progress window goes
+    // before anything is said about them.
+    FWindow.CloseProgress();
     for (qsizetype k = 0; k < outcome.parameterErrors.size(); ++k)
         FWindow.ShowInfo(FWindow.LangText(QString::fromLatin1(kParameterErrorKey), QString::fromLatin1(kParameterErrorDefault)), 1);
     if (outcome.pleaseUpgrade) {
