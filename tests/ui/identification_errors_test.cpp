@@ -238,4 +238,29 @@ TEST_F(BoxPagesErrorTest, TheTimerStaysStoppedAfterTheError)
     EXPECT_TRUE(NoFlagStuck());
 }
 
+// A language switch while the device is connected whose build stops at an
+// error (only the Chinese texts are broken): the buttons go, and switching
+// back to pages that build does not bring them back before the device is
+// identified anew.
+TEST_F(BrokenPagesWriteNothingTest, ALanguageSwitchThatStopsAtAnErrorTakesTheButtonsAway)
+{
+    const SampleModel& m = ShippedSampleModels()[1];
+    AddPosingDevice(m);
+    for (int mode = 0; mode < esc->ModeCount(); ++mode)
+        stored.push_back(esc->StoredMode(mode));
+    TfrmInterface& w = MakeWindow();
+    Connect();
+    ASSERT_TRUE(Enabled(Names::btnUpdate));
+    ASSERT_TRUE(BreakSection(dir.filePath(QStringLiteral("lang.ini")), m.section,
+                             {{"item5_cvalue=1|2|3(*)", "item5_cvalue=low|2|3(*)"}}));
+
+    ASSERT_TRUE(user::Choose(w.MenuItem(QString::fromLatin1(Names::Chinese1))));
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_FALSE(w.State().FSettingsValid);
+    ExpectNothingWritable("after the switch");
+    ASSERT_TRUE(user::Choose(w.MenuItem(QString::fromLatin1(Names::English1))));
+    EXPECT_EQ(dialogs->errors.size(), 1u);
+    ExpectNothingWritable("switched back");
+}
+
 } // namespace
