@@ -126,7 +126,7 @@ TEST_P(SettingsExportRoundTrip, ExportThenImportRestoresThePages)
     ASSERT_FALSE(Values() == exported) << "the pages changed in between";
     Import(QStringLiteral("settings.txt"));
     EXPECT_TRUE(Values() == exported) << Differences(Values(), exported);
-    EXPECT_TRUE(messages->errors.empty()) << messages->errors.front().toStdString();
+    EXPECT_TRUE(messages->errors.empty());
     EXPECT_TRUE(messages->infos.empty());
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
@@ -178,7 +178,7 @@ TEST_P(SettingsExportFirstItem, ExportThenImportRestoresThePages)
     ASSERT_FALSE(Values() == exported) << "the pages changed in between";
     Import(QStringLiteral("settings.txt"));
     EXPECT_TRUE(Values() == exported) << Differences(Values(), exported);
-    EXPECT_TRUE(messages->errors.empty()) << messages->errors.front().toStdString();
+    EXPECT_TRUE(messages->errors.empty());
     EXPECT_TRUE(messages->infos.empty()) << messages->infos.front().toStdString();
 }
 
@@ -208,9 +208,10 @@ protected:
         changed = Values();
     }
     // The good export with one value replaced.
-    QByteArray With(const QByteArray& key, const QByteArray& value) const
+    QByteArray With(const QByteArray& key, const QByteArray& value) const { return With(good, key, value); }
+    // An export with one value of its device section replaced.
+    static QByteArray With(QByteArray bytes, const QByteArray& key, const QByteArray& value)
     {
-        QByteArray bytes = good;
         const qsizetype at = bytes.indexOf("\r\n" + key + '=', bytes.lastIndexOf("\r\n["));
         EXPECT_GE(at, 0) << key.constData();
         const qsizetype end = bytes.indexOf("\r\n", at + 2);
@@ -320,6 +321,41 @@ TEST_F(SettingsImportFaults, ATableOfAnotherLengthIsRefused)
         if (now.count('c' + std::to_string(n))) {
             EXPECT_EQ(now.at('c' + std::to_string(n)), exported.at('c' + std::to_string(n))) << "item " << n;
         }
+    }
+}
+
+TEST_F(SettingsImportFaults, ATableItemChoosingItsCustomEntryOpensNoEditor)
+{
+    // Every table item of the file chooses its custom entry and brings a
+    // table of its own.
+    const VERSION& model = window->State().FModel;
+    QByteArray file = good;
+    std::map<int, QString> tables;
+    for (int n : Walk()) {
+        auto* list = Item<ListCombo>("cbItem", n);
+        auto* table = Item<QLineEdit>("eItem", n);
+        if (!IsTableMode(model.items[n].Mode()) || !list || !table || list->count() < 2)
+            continue;
+        const QByteArray key = QByteArray::number(n + 1);
+        tables[n] = QStringLiteral("1F").repeated(table->text().size() / 2);
+        file = With(file, key, QByteArray::number(list->count())); // entries count from 1 in the file
+        file = With(file, key + 't', tables[n].toLatin1());
+    }
+    ASSERT_FALSE(tables.empty()) << "no table item with a custom entry";
+    WriteFile(QStringLiteral("custom.txt"), file);
+    const std::size_t modalBefore = messages->modal.size();
+
+    Import(QStringLiteral("custom.txt"));
+
+    EXPECT_EQ(messages->modal.size(), modalBefore) << "an editor opened";
+    EXPECT_TRUE(messages->errors.empty());
+    for (const auto& [n, hex] : tables) {
+        SCOPED_TRACE("item " + std::to_string(n));
+        auto* list = Item<ListCombo>("cbItem", n);
+        auto* table = Item<QLineEdit>("eItem", n);
+        EXPECT_EQ(list->currentIndex(), list->count() - 1);
+        EXPECT_EQ(table->text(), hex);
+        EXPECT_TRUE(table->isEnabled()) << "the editor is ready";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "firmware/version_control.h"
 #include "link/clock.h"
 #include "link/device_info.h"
+#include "pages/ui/parameter_pages.h"
 #include "widgets/lamp.h"
 #include "widgets/shell_widgets.h"
 
@@ -183,8 +184,12 @@ void FirmwareCatalogue::SetIndicators(bool found)
     // and switched off otherwise. A device whose settings are not read at
     // identification is the exception: it keeps the buttons the connect
     // button offered (its pages are what the user means to write), or it
-    // could never be written.
-    if (IsSettingsDevice(FWindow.SelectedDeviceType() == DeviceType::SpeedController, s.FController, s.FHardware)) {
+    // could never be written. Pages whose build stopped at an error offer
+    // neither, whatever the device.
+    if (FWindow.Pages().PagesIncomplete()) {
+        enable(Names::btnUpdate, false);
+        enable(Names::btnDefault, false);
+    } else if (IsSettingsDevice(FWindow.SelectedDeviceType() == DeviceType::SpeedController, s.FController, s.FHardware)) {
         const bool offered = found && s.FSettingsValid && s.FModel.tabcount > 0;
         enable(Names::btnUpdate, offered);
         enable(Names::btnDefault, offered);

@@ -147,22 +147,25 @@ int FirmwareUpgrade::RunUpgrade(const char* listName, const char* buttonName, co
         const int mode = channelForm ? 0 : 2;
         s.FUpgradeIndex = 0;
         s.FReadFailCount = 0;
+        // The device is let go only once the message has been read: a poll
+        // that ran while it is open would identify the device anew and put
+        // that read's progress window over it.
         if (failure.isEmpty()) {
             result = 1;
             s.FMessageKey = QStringLiteral("upgrade_succ");
+            FWindow.ShowInfo(prefix + FWindow.LangText(QStringLiteral("upgrade_succ"), QStringLiteral("upgrade_succ")),
+                             mode);
             if (!channelForm) {
                 // The next poll identifies the device with its new firmware.
                 s.FBusy = false;
                 s.FConnected = false;
             }
-            FWindow.ShowInfo(prefix + FWindow.LangText(QStringLiteral("upgrade_succ"), QStringLiteral("upgrade_succ")),
-                             mode);
         } else {
             s.FMessageKey = QStringLiteral("upgrade_fail");
-            s.FBusy = false;
             FWindow.ShowInfo(prefix + FWindow.LangText(QStringLiteral("upgrade_fail"), QStringLiteral("upgrade_fail")) +
                                  u'(' + failure + u')',
                              mode);
+            s.FBusy = false;
         }
     }
     if (FWindow.Circle1().ColorText() == QLatin1String(Lamp::kGreen))

@@ -96,10 +96,15 @@ void ConnectionSupervisor::PollConnection()
             } catch (...) {
                 // A model definition the pages cannot be built from ends the
                 // step with its error in the error box; the device stays
-                // identified and the window usable.
+                // identified and the window usable, its settings buttons off
+                // (the pages say so). The interface box's parameter side is
+                // not polled, as after a good identification.
                 FWindow.CloseProgress();
                 FWindow.SetWindowEnabled(true);
-                FWindow.Timer1().start();
+                if (FWindow.SelectedDeviceType() == DeviceType::RelayBox5)
+                    FWindow.Timer1().stop();
+                else
+                    FWindow.Timer1().start();
                 s.FBusy = false;
                 s.FPolling = false;
                 throw;
@@ -123,6 +128,7 @@ bool ConnectionSupervisor::IdentifyDevice()
     qCInfo(lcLink) << "reading the device information";
     s.FBusy = true;
     s.FSettingsValid = false;
+    FWindow.Pages().ForgetBuildFailure();
     FWindow.SetWindowEnabled(false);
     timer.stop();
 

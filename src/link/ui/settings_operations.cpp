@@ -146,14 +146,14 @@ void SettingsOperations::btnUpdateClick()
         const bool readAtIdentification =
             IsSettingsDevice(FWindow.SelectedDeviceType() == DeviceType::SpeedController, s.FController, s.FHardware);
         QString result;
-        if ((readAtIdentification && !s.FSettingsValid) || s.FValueOutOfRange)
+        if (FWindow.Pages().PagesIncomplete() || (readAtIdentification && !s.FSettingsValid) || s.FValueOutOfRange)
             result = QStringLiteral("Error.");
         else
             result = WriteSettings();
         const QString key = result.isEmpty() ? QStringLiteral("setting_succ") : QStringLiteral("setting_fail");
         FWindow.ShowInfo(FWindow.LangText(key, key), 1);
     }
-    if (IsGreen(FWindow.Circle1()))
+    if (IsGreen(FWindow.Circle1()) && !FWindow.Pages().PagesIncomplete())
         FWindow.Control<QPushButton>(Names::btnUpdate)->setEnabled(true);
     FWindow.SetWindowEnabled(true);
 }
@@ -214,11 +214,13 @@ void SettingsOperations::btnDefaultClick()
         const DeviceLink::Conversation conversation(FWindow.Link());
         const ScopedFlag busy(FWindow.State().FBusy);
         FWindow.SetWindowEnabled(false);
-        const QString result = FactoryReset();
+        // Pages that stopped at an error would show the reset settings
+        // only in part; the device keeps its settings instead.
+        const QString result = FWindow.Pages().PagesIncomplete() ? QStringLiteral("Error.") : FactoryReset();
         const QString key = result.isEmpty() ? QStringLiteral("default_succ") : QStringLiteral("default_fail");
         FWindow.ShowInfo(FWindow.LangText(key, key), 1);
     }
-    if (IsGreen(FWindow.Circle1()))
+    if (IsGreen(FWindow.Circle1()) && !FWindow.Pages().PagesIncomplete())
         FWindow.Control<QPushButton>(Names::btnDefault)->setEnabled(true);
     FWindow.SetWindowEnabled(true);
 }

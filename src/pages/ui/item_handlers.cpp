@@ -266,9 +266,9 @@ void ItemHandlers::EditorStep(ListCombo* list, int index)
         return;
     editor->setFocus();
     const AppState& s = FWindow.State();
-    // While a read or a reload fills the lists, or the pages are rebuilt,
-    // the editor is only made ready, not opened.
-    if (editor && IsTableMode(mode) && !s.FBusy && !s.FLanguageSwitching)
+    // While a read or a reload fills the lists, the pages are rebuilt or a
+    // file is applied, the editor is only made ready, not opened.
+    if (editor && IsTableMode(mode) && !s.FBusy && !s.FLanguageSwitching && !FEditorsHeld)
         itemClick(editor);
 }
 

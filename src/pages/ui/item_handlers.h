@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scoped_flag.h"
 #include "pages/ui/page_builder.h"
 
 #include <QObject>
@@ -32,6 +33,11 @@ public:
     // Keeps the stored-mode name within 15 characters; true swallows the key.
     bool itemKeyDown(QWidget* sender, QKeyEvent* event) override;
 
+    // For the life of the returned flag a list that chooses a table item's
+    // custom entry makes its editor ready and does not open it, as during a
+    // settings read: a file being applied brings the table itself.
+    [[nodiscard]] ScopedFlag HoldEditors() { return ScopedFlag(FEditorsHeld); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,4 +57,5 @@ private:
     // Set while a rule raises another list's change handler: where that
     // handler's error goes, so it ends the handler that raised it as well.
     std::exception_ptr* FNestedError = nullptr;
+    bool FEditorsHeld = false;
 };

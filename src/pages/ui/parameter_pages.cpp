@@ -145,6 +145,23 @@ void ParameterPages::WaitForLoads()
 
 void ParameterPages::BuildParameterPages()
 {
+    try {
+        BuildPages();
+    } catch (...) {
+        // The pages stop at the error and the device's settings were never
+        // shown in them: writing them back would put the builder's defaults
+        // on the device.
+        FBuildFailed = true;
+        FWindow.State().FSettingsValid = false;
+        for (const char* name : {Names::btnUpdate, Names::btnDefault})
+            if (auto* button = FWindow.Control<QPushButton>(name))
+                button->setEnabled(false);
+        throw;
+    }
+}
+
+void ParameterPages::BuildPages()
+{
     AppState& s = FWindow.State();
     const VERSION& model = s.FModel;
     QWidget& pageArea = FWindow.PageArea();
@@ -227,6 +244,9 @@ void ParameterPages::ShowDeviceSettings()
         outcome = BufferToControls(s, FWindow.Root(), &FWindow.Items(),
                                    {FWindow.IsChecked(Names::ESCSpeedController1), FWindow.IsChecked(Names::RELAYBOX5)});
     }
+    // The read these settings came from is over: its progress window goes
+    // before anything is said about them.
+    FWindow.CloseProgress();
     for (qsizetype k = 0; k < outcome.parameterErrors.size(); ++k)
         FWindow.ShowInfo(FWindow.LangText(QString::fromLatin1(kParameterErrorKey), QString::fromLatin1(kParameterErrorDefault)), 1);
     if (outcome.pleaseUpgrade) {

@@ -31,15 +31,25 @@ public:
     void WaitForLoads();
 
     // Rebuilds the parameter pages from FModel, offers their side-bar entries
-    // and, with an identified device, shows its settings in them.
+    // and, with an identified device, shows its settings in them. A build
+    // that ends with an error leaves the pages made before it and takes the
+    // settings buttons away (see PagesIncomplete) before the error goes on.
     void BuildParameterPages();
+    // The last build ended with an error: the pages are not the model's and
+    // were not filled from the device, so nothing may be written from them
+    // until an identification builds the pages again.
+    bool PagesIncomplete() const { return FBuildFailed; }
+    // An identification starts: its own build decides anew.
+    void ForgetBuildFailure() { FBuildFailed = false; }
     // Shows FDeviceBuffer in the page controls and acts on what that found.
     void ShowDeviceSettings();
 
 private:
+    void BuildPages();
     void ApplyDefinitionsResult(quint64 generation, bool loaded, const VERSION& model, const ModelPictures& pictures);
 
     WindowServices& FWindow;
     quint64 FLoadGeneration = 0;
     QThreadPool* FLoaderPool = nullptr; // the model definition worker
+    bool FBuildFailed = false;
 };

@@ -4,6 +4,7 @@
 #include "core/ini_document.h"
 #include "core/ui/window_services.h"
 #include "core/utils.h"
+#include "pages/ui/item_handlers.h"
 #include "pages/page_plan.h"
 #include "tools/export_format.h"
 #include "tools/file_filter.h"
@@ -203,8 +204,10 @@ void SettingsExport::Import1Click()
             name->setText(*plan->name);
     // Each change goes through the item's own handling, as a user's choice
     // does, so link rules act in page order and a later item's value
-    // replaces what a rule set for it. Controls are looked up afresh each
+    // replaces what a rule set for it; only a table's editor stays closed,
+    // since the file brings the table. Controls are looked up afresh each
     // time: a handler may have replaced them.
+    const ScopedFlag editorsHeld = FWindow.Items().HoldEditors();
     for (const ImportAction& action : plan->actions) {
         const int n = action.index;
         if (action.mode == ItemMode::Track || action.mode == ItemMode::TrackAlternate) {
