@@ -45,6 +45,9 @@ std::unique_ptr<TfrmInterface> RecorderWindow(const QString& programFolder, std:
     window->FormCreate();
     window->resize(1024, 768);
     window->show();
+    // The side bar offers the recorder for the motor checker.
+    window->MenuItem(QString::fromLatin1(Names::MotorChecker1))->trigger();
+    QCoreApplication::processEvents();
     SideBarItem* entry = window->ListBoxItem(9);
     emit entry->Clicked(entry);
     window->Control<QTabWidget>(QString::fromLatin1(Names::TabControl1))->setCurrentIndex(0);
