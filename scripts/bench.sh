@@ -2,8 +2,8 @@
 # Builds the benchmark with optimisation and runs it (folder build-bench).
 # It times the device operations against a simulated device on the real
 # clock, the page build and the PDF report of the largest sample model and
-# the data recorder (file loads, decoding); it exits with 1 when a target is
-# missed. Takes about a minute.
+# the data recorder (file loads, decoding, saving); it exits with 1 when a
+# target is missed. Takes about a minute.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"

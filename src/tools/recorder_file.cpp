@@ -1,12 +1,10 @@
 #include "tools/recorder_file.h"
 
 #include "core/ini_document.h"
-#include "core/numbers.h"
 
+#include <QSaveFile>
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <string_view>
+#include <charconv>
 
 namespace {
 
@@ -15,29 +13,10 @@ const QString kSection = QStringLiteral("setup");
 const char* const kQuantityKeys[kQuantities] = {"rpm", "voltage", "current"};
 const char* const kStatisticKeys[kStatistics] = {"avg", "max", "min"};
 
-QString RowKey(Quantity quantity, int row)
-{
-    return QString::fromLatin1(kQuantityKeys[static_cast<int>(quantity)]) + QString::number(row);
-}
-
-// The table's rows as "count" gives them: 1 (the heading row) when missing
-// or no number, never more than the table takes.
-int RowCount(const std::optional<QString>& count)
-{
-    return std::clamp(count ? ParseIniInteger(*count).value_or(1) : 1, 1, kMaxRecorderRows);
-}
-
-QString RpmText(const std::optional<QString>& value)
-{
-    return QString::number(value ? ParseIniInteger(*value).value_or(0) : 0);
-}
-
-QString ReadingText(const std::optional<QString>& text)
-{
-    const auto value = text ? esc::ParseDecimal(*text) : std::nullopt;
-    const bool fits = value && std::fabs(*value) <= static_cast<double>(std::numeric_limits<float>::max());
-    return TwoDecimals(fits ? *value : 0.0);
-}
+// Longer than any name the recorder reads ("voltage10000000").
+constexpr qsizetype kLongestName = 16;
+constexpr int kMostRowDigits = 8;
+constexpr qsizetype kPieceBytes = 1 << 20;
 
 // One line of the file: a line break inside a text would start another key.
 QString OneLine(QString text)
@@ -56,6 +35,27 @@ QString SummaryKey(Quantity quantity, Statistic statistic)
            QString::fromLatin1(kStatisticKeys[static_cast<int>(statistic)]);
 }
 
+std::optional<std::string> FoldedRecorderName(QStringView name)
+{
+    const auto take = [](QStringView text) -> std::optional<std::string> {
+        if (text.size() > kLongestName)
+            return std::nullopt;
+        std::string folded;
+        for (const QChar c : text) {
+            if (c.unicode() >= 128)
+                return std::nullopt;
+            const char ascii = static_cast<char>(c.unicode());
+            folded += ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii - 'A' + 'a') : ascii;
+        }
+        return folded;
+    };
+    if (auto folded = take(name))
+        return folded;
+    // A few letters outside ASCII fold to ASCII ones (the Kelvin sign to
+    // "k"), so the long way for anything else.
+    return take(name.toString().toCaseFolded());
+}
+
 RecorderKey RecorderKeyOf(std::string_view key)
 {
     if (key == "count")
@@ -69,69 +69,148 @@ RecorderKey RecorderKeyOf(std::string_view key)
             if (rest == kStatisticKeys[s])
                 return {RecorderKey::Kind::Summary, 0, Quantity(q), Statistic(s)};
         // Exactly as the row's number is written: no sign, no leading zero.
-        int row = 0;
-        if (rest.empty() || rest.size() > 5 || rest[0] == '0')
+        int64_t row = 0;
+        if (rest.empty() || rest.size() > kMostRowDigits || rest[0] == '0')
             return {};
         for (const char c : rest) {
             if (c < '0' || c > '9')
                 return {};
             row = row * 10 + (c - '0');
         }
-        return row < kMaxRecorderRows ? RecorderKey{RecorderKey::Kind::Row, row, Quantity(q)} : RecorderKey{};
+        return row <= kMaxRecorderSamples ? RecorderKey{RecorderKey::Kind::Row, row, Quantity(q)} : RecorderKey{};
     }
     return {};
 }
 
-RecorderFile RecorderFileFrom(const RecorderValues& values)
+RecorderFileBuilder::RecorderFileBuilder(int64_t maxSamples)
+    : FMaxSamples(std::clamp<int64_t>(maxSamples, 0, kMaxRecorderSamples))
+{
+}
+
+RecorderFileBuilder::~RecorderFileBuilder() = default;
+
+bool RecorderFileBuilder::FirstOf(int64_t row, Quantity quantity)
+{
+    constexpr int64_t kChunk = 4096;
+    const auto chunk = static_cast<std::size_t>(row / kChunk);
+    if (chunk >= FSeen.size())
+        FSeen.resize(chunk + 1);
+    if (!FSeen[chunk])
+        FSeen[chunk] = std::make_unique<std::vector<uint8_t>>(kChunk, 0);
+    uint8_t& seen = (*FSeen[chunk])[static_cast<std::size_t>(row % kChunk)];
+    const auto bit = static_cast<uint8_t>(1u << static_cast<int>(quantity));
+    const bool first = !(seen & bit);
+    seen |= bit;
+    return first;
+}
+
+void RecorderFileBuilder::Take(QStringView key, QStringView value)
+{
+    const auto folded = FoldedRecorderName(key);
+    if (!folded)
+        return;
+    const RecorderKey named = RecorderKeyOf(*folded);
+    switch (named.kind) {
+    case RecorderKey::Kind::None:
+        return;
+    case RecorderKey::Kind::Count:
+        if (!FCount)
+            FCount = ParseIniInteger(value.toString()).value_or(1);
+        return;
+    case RecorderKey::Kind::Summary: {
+        auto& slot = FSummary[static_cast<std::size_t>(named.quantity)][static_cast<std::size_t>(named.statistic)];
+        if (!slot)
+            slot = value.toString();
+        return;
+    }
+    case RecorderKey::Kind::Row:
+        break;
+    }
+    // A row the table will not have costs nothing, once the count is known.
+    if (named.row > FMaxSamples || (FCount && named.row >= *FCount) || !FirstOf(named.row, named.quantity))
+        return;
+    if (named.quantity == Quantity::Rpm)
+        FRows.SetRpm(named.row - 1, RpmOf(value));
+    else
+        FRows.SetReading(named.row - 1, named.quantity, value);
+}
+
+RecorderFile RecorderFileBuilder::Finish()
 {
     RecorderFile file;
-    const int count = RowCount(values.count);
-    file.rows.reserve(static_cast<std::size_t>(count - 1));
-    static const std::array<std::optional<QString>, kQuantities> kMissing;
-    for (std::size_t r = 1; r < static_cast<std::size_t>(count); ++r) {
-        const auto& row = r <= values.rows.size() ? values.rows[r - 1] : kMissing;
-        file.rows.push_back({RpmText(row[0]), ReadingText(row[1]), ReadingText(row[2])});
-    }
+    const int64_t rows = std::max<int64_t>(FCount.value_or(1), 1) - 1;
+    const int64_t kept = std::min(rows, FMaxSamples);
+    file.notKept = rows - kept;
+    FRows.Resize(kept);
+    file.rows = std::move(FRows);
     for (int q = 0; q < kQuantities; ++q)
         for (int s = 0; s < kStatistics; ++s)
-            file.summary[q][s] = values.summary[q][s].value_or(QString());
+            file.summary[q][s] = FSummary[q][s].value_or(QString());
+    FSeen.clear();
     return file;
 }
 
-RecorderFile RecorderFileFrom(const IniDocument& ini)
+RecorderFile RecorderFileFrom(const IniDocument& ini, int64_t maxSamples)
 {
-    RecorderValues values;
-    values.count = ini.Value(kSection, QStringLiteral("count"));
-    const int count = RowCount(values.count);
-    for (int r = 1; r < count; ++r)
-        values.rows.push_back({ini.Value(kSection, RowKey(Quantity::Rpm, r)), ini.Value(kSection, RowKey(Quantity::Voltage, r)),
-                               ini.Value(kSection, RowKey(Quantity::Current, r))});
+    RecorderFileBuilder builder(maxSamples);
+    for (const QString& key : ini.KeyNames(kSection))
+        builder.Take(key, ini.Value(kSection, key).value_or(QString()));
+    return builder.Finish();
+}
+
+bool WriteRecorderFile(const RecorderRows& rows, const SummaryTexts& summary, const std::function<bool(QByteArrayView)>& sink)
+{
+    QByteArray piece;
+    piece.reserve(kPieceBytes + 256);
+    piece += "[setup]\r\ncount=" + QByteArray::number(rows.size() + 1) + "\r\n";
+    static const char* const kRowKeys[kQuantities] = {"rpm", "\r\nvoltage", "\r\ncurrent"};
+    for (int64_t r = 0; r < rows.size(); ++r) {
+        char number[24];
+        const char* const end = std::to_chars(number, number + sizeof number, r + 1).ptr;
+        for (int q = 0; q < kQuantities; ++q) {
+            piece += kRowKeys[q];
+            piece.append(number, end - number);
+            piece += '=';
+            rows.AppendText(r, Quantity(q), piece);
+        }
+        piece += "\r\n";
+        if (piece.size() >= kPieceBytes) {
+            if (!sink(piece))
+                return false;
+            piece.resize(0);
+        }
+    }
     for (int q = 0; q < kQuantities; ++q)
         for (int s = 0; s < kStatistics; ++s)
-            values.summary[q][s] = ini.Value(kSection, SummaryKey(Quantity(q), Statistic(s)));
-    return RecorderFileFrom(values);
+            piece += (SummaryKey(Quantity(q), Statistic(s)) + u'=' + OneLine(summary[q][s])).toUtf8() + "\r\n";
+    return sink(piece);
 }
 
 QString RecorderFileText(const RecorderFile& file)
 {
-    QStringList lines;
-    lines << QLatin1Char('[') + kSection + QLatin1Char(']');
-    lines << QStringLiteral("count=") + QString::number(file.rows.size() + 1);
-    int r = 1;
-    for (const SampleTexts& row : file.rows) {
-        lines << RowKey(Quantity::Rpm, r) + u'=' + OneLine(row.rpm);
-        lines << RowKey(Quantity::Voltage, r) + u'=' + OneLine(row.voltage);
-        lines << RowKey(Quantity::Current, r) + u'=' + OneLine(row.current);
-        ++r;
-    }
-    for (int q = 0; q < kQuantities; ++q)
-        for (int s = 0; s < kStatistics; ++s)
-            lines << SummaryKey(Quantity(q), Statistic(s)) + u'=' + OneLine(file.summary[q][s]);
-    return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    QByteArray bytes;
+    WriteRecorderFile(file.rows, file.summary, [&bytes](QByteArrayView piece) {
+        bytes += piece;
+        return true;
+    });
+    return QString::fromUtf8(bytes);
 }
 
-bool SaveRecorderFile(const RecorderFile& file, const QString& path)
+bool SaveRecorderFile(const RecorderRows& rows, const SummaryTexts& summary, const QString& path)
 {
-    // A fresh file: nothing of what the path held before stays in it.
-    return IniDocument::FromText(RecorderFileText(file)).SaveTo(path);
+    // A fresh file, replaced at once: nothing of what the path held before
+    // stays in it, and a failed write leaves the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // commit() would swallow an error in writing out QSaveFile's buffer (a
+    // full disk), so every piece is checked as it goes and flushed at the end.
+    const bool written = WriteRecorderFile(rows, summary, [&file](QByteArrayView piece) {
+        return file.write(piece.data(), piece.size()) == piece.size();
+    });
+    if (!written || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

@@ -7,33 +7,13 @@
 namespace {
 
 constexpr qsizetype kPieceBytes = 1 << 20;
-// Longer than any key the recorder reads ("voltage65535").
-constexpr qsizetype kLongestKey = 16;
-
-// A name as the ini rules compare it (case-folded), when it is short ASCII
-// after folding; false for any other name, which is none of ours.
-bool FoldedAscii(QStringView name, std::string& folded)
-{
-    const auto take = [&folded](QStringView text) {
-        if (text.size() > kLongestKey)
-            return false;
-        folded.clear();
-        for (const QChar c : text) {
-            if (c.unicode() >= 128)
-                return false;
-            const char ascii = static_cast<char>(c.unicode());
-            folded += ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii - 'A' + 'a') : ascii;
-        }
-        return true;
-    };
-    if (take(name))
-        return true;
-    // A few letters outside ASCII fold to ASCII ones (the Kelvin sign to
-    // "k"), so the long way for anything else.
-    return take(name.toString().toCaseFolded());
-}
 
 } // namespace
+
+RecorderFileReader::RecorderFileReader(int64_t maxSamples)
+    : FBuilder(maxSamples)
+{
+}
 
 void RecorderFileReader::Feed(QByteArrayView bytes)
 {
@@ -98,41 +78,14 @@ void RecorderFileReader::TakeLine(QStringView line)
             FPastSetup = true;
             return;
         }
-        std::string name;
-        FInSetup = FoldedAscii(line.sliced(1, line.size() - 2).trimmed(), name) && name == "setup";
+        FInSetup = FoldedRecorderName(line.sliced(1, line.size() - 2).trimmed()) == "setup";
         return;
     }
     if (!FInSetup)
         return;
     const qsizetype eq = line.indexOf(u'=');
     if (eq >= 0)
-        TakeValue(line.first(eq).trimmed(), line.sliced(eq + 1).trimmed());
-}
-
-void RecorderFileReader::TakeValue(QStringView key, QStringView value)
-{
-    std::string folded;
-    if (!FoldedAscii(key, folded))
-        return;
-    const RecorderKey named = RecorderKeyOf(folded);
-    std::optional<QString>* slot = nullptr;
-    switch (named.kind) {
-    case RecorderKey::Kind::None:
-        return;
-    case RecorderKey::Kind::Count:
-        slot = &FValues.count;
-        break;
-    case RecorderKey::Kind::Row:
-        if (FValues.rows.size() < static_cast<std::size_t>(named.row))
-            FValues.rows.resize(static_cast<std::size_t>(named.row));
-        slot = &FValues.rows[static_cast<std::size_t>(named.row - 1)][static_cast<std::size_t>(named.quantity)];
-        break;
-    case RecorderKey::Kind::Summary:
-        slot = &FValues.summary[static_cast<std::size_t>(named.quantity)][static_cast<std::size_t>(named.statistic)];
-        break;
-    }
-    if (!*slot) // the first occurrence wins
-        *slot = value.toString();
+        FBuilder.Take(line.first(eq).trimmed(), line.sliced(eq + 1).trimmed());
 }
 
 RecorderFile RecorderFileReader::Finish()
@@ -143,22 +96,22 @@ RecorderFile RecorderFileReader::Finish()
         return RecorderFile();
     if (!FPastSetup && !FPartial.isEmpty())
         TakeLine(std::exchange(FPartial, QString()));
-    return RecorderFileFrom(FValues);
+    return FBuilder.Finish();
 }
 
-RecorderFile RecorderFileFromBytes(QByteArrayView bytes)
+RecorderFile RecorderFileFromBytes(QByteArrayView bytes, int64_t maxSamples)
 {
-    RecorderFileReader reader;
+    RecorderFileReader reader(maxSamples);
     reader.Feed(bytes);
     return reader.Finish();
 }
 
-std::optional<RecorderFile> LoadRecorderFile(const QString& path)
+std::optional<RecorderFile> LoadRecorderFile(const QString& path, int64_t maxSamples)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    RecorderFileReader reader;
+    RecorderFileReader reader(maxSamples);
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(piece.data(), piece.size());

@@ -12,10 +12,10 @@
 // IniDocument: UTF-8, a leading byte-order mark skipped, lines ending at CR,
 // LF or CRLF and trimmed, ";" lines skipped, names without regard to case,
 // the first occurrence winning), keeping only the values of the keys the
-// table can show: a file of a million samples costs no more memory than one
-// that fills the table.
+// table shows, each as its row's few bytes (RecorderFileBuilder).
 class RecorderFileReader {
 public:
+    explicit RecorderFileReader(int64_t maxSamples = kMaxRecorderSamples);
     void Feed(QByteArrayView bytes);
     // The file read so far; a text that is not UTF-8 gives an empty file.
     RecorderFile Finish();
@@ -24,7 +24,6 @@ private:
     void TakeHead();
     void Decode(QByteArrayView bytes);
     void TakeLine(QStringView line);
-    void TakeValue(QStringView key, QStringView value);
 
     Utf8PieceDecoder FDecoder;
     QByteArray FHead;          // the first bytes, until a byte-order mark is ruled out
@@ -32,8 +31,8 @@ private:
     QString FPartial;          // a line the last piece ended inside
     bool FInSetup = false;     // in the first section "setup"
     bool FPastSetup = false;   // it ended: nothing after it counts
-    RecorderValues FValues;
+    RecorderFileBuilder FBuilder;
 };
 
 // The whole file in memory, read as above.
-RecorderFile RecorderFileFromBytes(QByteArrayView bytes);
+RecorderFile RecorderFileFromBytes(QByteArrayView bytes, int64_t maxSamples = kMaxRecorderSamples);

@@ -18,10 +18,14 @@ RecorderFile FromText(const char* text) { return RecorderFileFrom(IniDocument::F
 std::vector<std::array<QString, 3>> Rows(const RecorderFile& file)
 {
     std::vector<std::array<QString, 3>> rows;
-    for (const SampleTexts& r : file.rows)
+    for (int64_t i = 0; i < file.rows.size(); ++i) {
+        const SampleTexts r = file.rows.Texts(i);
         rows.push_back({r.rpm, r.voltage, r.current});
+    }
     return rows;
 }
+
+SAMPLE Sample(int32_t rpm, float voltage, float current) { return {rpm, voltage, current}; }
 
 using RowList = std::vector<std::array<QString, 3>>;
 
@@ -56,7 +60,39 @@ TEST(RecorderFile, MalformedFilesLoadWhatIsValid)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rows(FromText(c.text)), c.rows) << c.text;
-    EXPECT_EQ(FromText("[setup]\ncount=2000000000\n").rows.size(), std::size_t{kMaxRecorderRows - 1});
+}
+
+// A count beyond the rows a file holds: the rows past its last row key are
+// samples of 0, and only the rows written cost memory.
+TEST(RecorderFile, ACountBeyondTheRowsGivesDefaultRows)
+{
+    const RecorderFile file = FromText("[setup]\ncount=200001\nrpm1=5\nvoltage1=1.5\nrpm70000=7\ncurrent199999=2.25\n");
+    ASSERT_EQ(file.rows.size(), 200000);
+    EXPECT_EQ(file.notKept, 0);
+    const std::pair<int64_t, SampleTexts> expected[] = {
+        {0, {"5", "1.50", "0.00"}},       {1, {"0", "0.00", "0.00"}},       {69999, {"7", "0.00", "0.00"}},
+        {150000, {"0", "0.00", "0.00"}},  {199998, {"0", "0.00", "2.25"}}, {199999, {"0", "0.00", "0.00"}},
+    };
+    for (const auto& [row, texts] : expected) {
+        const SampleTexts t = file.rows.Texts(row);
+        EXPECT_EQ((std::array{t.rpm, t.voltage, t.current}), (std::array{texts.rpm, texts.voltage, texts.current})) << row;
+    }
+    EXPECT_LE(file.rows.HeldRows(), 3 * 4096) << "only the chunks of written rows are held";
+}
+
+// Beyond the bound the table keeps its first samples and counts the rest.
+TEST(RecorderFile, ACountBeyondTheBoundKeepsTheFirstSamples)
+{
+    const RecorderFile huge = FromText("[setup]\ncount=2000000000\nrpm10000000=3\nrpm10000001=4\n");
+    EXPECT_EQ(huge.rows.size(), kMaxRecorderSamples);
+    EXPECT_EQ(huge.notKept, 2'000'000'000 - 1 - kMaxRecorderSamples);
+    EXPECT_EQ(huge.rows.Text(kMaxRecorderSamples - 1, Quantity::Rpm), QStringLiteral("3"));
+
+    const QByteArray text = "[setup]\ncount=6\nrpm1=1\nrpm2=2\nrpm3=3\nrpm4=4\nrpm5=5\n";
+    const RecorderFile firstThree = RecorderFileFromBytes(text, 3);
+    EXPECT_EQ(Rows(firstThree), (RowList{{"1", "0.00", "0.00"}, {"2", "0.00", "0.00"}, {"3", "0.00", "0.00"}}));
+    EXPECT_EQ(firstThree.notKept, 2);
+    EXPECT_EQ(Rows(RecorderFileFrom(IniDocument::FromText(QString::fromLatin1(text)), 3)), Rows(firstThree));
 }
 
 TEST(RecorderFile, SaveThenLoadIsIdentical)
@@ -69,16 +105,19 @@ TEST(RecorderFile, SaveThenLoadIsIdentical)
         old.write("\xEF\xBB\xBF[setup]\r\nrpm7=7\r\n[elsewhere]\r\nx=1\r\n");
     }
     RecorderFile file;
-    file.rows = {{"1000", "12.50", "3.00"}, {"2000", "11.75", "4.25"}, {"", "", ""}};
+    // An empty row, as the form's rows are, then two samples.
+    file.rows = RecorderRows::Blank(2);
+    file.rows.Append(Sample(1000, 12.5f, 3.0f));
+    file.rows.Append(Sample(2000, 11.75f, 4.25f));
     file.summary[0] = {"1500", "2000", "1000"};
     file.summary[1] = {"12.13", "12.50", "11.75"};
     file.summary[2] = {"3.63", "4.25", "3.00"};
-    ASSERT_TRUE(SaveRecorderFile(file, path));
+    ASSERT_TRUE(SaveRecorderFile(file.rows, file.summary, path));
 
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    EXPECT_TRUE(bytes.startsWith("[setup]\r\ncount=4\r\nrpm1=1000\r\nvoltage1=12.50\r\ncurrent1=3.00\r\nrpm2=2000\r\n"));
+    EXPECT_TRUE(bytes.startsWith("[setup]\r\ncount=4\r\nrpm1=\r\nvoltage1=\r\ncurrent1=\r\nrpm2=1000\r\nvoltage2=12.50\r\n"));
     EXPECT_TRUE(bytes.endsWith("currentmax=4.25\r\ncurrentmin=3.00\r\n"));
     EXPECT_FALSE(bytes.contains("rpm7")) << "a fresh file, nothing of the old one";
     EXPECT_FALSE(bytes.contains("elsewhere"));
@@ -86,14 +125,14 @@ TEST(RecorderFile, SaveThenLoadIsIdentical)
     const auto loaded = LoadRecorderFile(path);
     ASSERT_TRUE(loaded);
     // The row saved empty loads as a sample of 0.
-    EXPECT_EQ(Rows(*loaded), (RowList{{"1000", "12.50", "3.00"}, {"2000", "11.75", "4.25"}, {"0", "0.00", "0.00"}}));
+    EXPECT_EQ(Rows(*loaded), (RowList{{"0", "0.00", "0.00"}, {"1000", "12.50", "3.00"}, {"2000", "11.75", "4.25"}}));
     EXPECT_EQ(loaded->summary, file.summary);
 }
 
 TEST(RecorderFile, AHundredRowTableAndUnreadableFiles)
 {
     RecorderFile file;
-    file.rows.resize(99);
+    file.rows = RecorderRows::Blank(99);
     const QString text = RecorderFileText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("\r\ncount=100\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nrpm99=\r\nvoltage99=\r\ncurrent99=\r\n")));
@@ -124,7 +163,9 @@ TEST(RecorderFile, StreamedReadFollowsTheIniRules)
         "[setup]\ncount=2\nrpm1=1\nrpm1=2\nvoltage1\n[other]\nvoltage1=5\n[setup]\ncurrent1=9\n", // first wins
         "rpm1=5\n[other]\ncount=9\n[setup]\nrpm01=4\nrpm1=3\nrpmavg=x\ncount=0x3\n",  // rows after count
         "[\u017Fetup]\ncount=2\n\u212A=1\nrpm1=8\n",              // names that fold to ASCII
-        "[setup]\ncount=70000\nrpm65535=1\nrpm65536=2\ncurrentmin=\xE4\xBD\xA0\n", // beyond the table
+        "[setup]\ncount=70000\nrpm65535=1\nrpm65536=2\ncurrentmin=\xE4\xBD\xA0\n",
+        "[setup]\nrpm9=1\nvoltage3=2.5\ncount=5\nrpm4=4\nrpm10000001=5\nrpm010=6\n",   // rows past the count, count last
+        "[setup]\ncount=3\nvoltage1=123456789.125\ncurrent1=1e30\nvoltage2=-0.001\ncurrent2= 7 \n", // long texts
         "[setup]\ncount=2\nrpm1=5\xE4\xBD",                              // cut inside a character
         "[set",
         "\xEF\xBB",
@@ -191,10 +232,12 @@ TEST(RecorderFile, ShippedSampleIsConsistent)
     const QString path = ShippedDataPath(QStringLiteral("recorder_sample.txt"));
     const auto file = LoadRecorderFile(path);
     ASSERT_TRUE(file);
-    ASSERT_EQ(file->rows.size(), 40u);
+    ASSERT_EQ(file->rows.size(), 40);
     RecorderStatistics stats;
-    for (const SampleTexts& row : file->rows)
+    for (int64_t i = 0; i < file->rows.size(); ++i) {
+        const SampleTexts row = file->rows.Texts(i);
         stats.Add({row.rpm.toInt(), row.voltage.toFloat(), row.current.toFloat()});
+    }
     EXPECT_EQ(stats.Texts(), file->summary);
 }
 

@@ -1,13 +1,20 @@
 #include "device_round_trip_fixture.h"
 
 #include "sim/sim_rig.h"
+#include "support/shipped_data.h"
+#include "tools/recorder_data.h"
+#include "tools/ui/recorder_table_model.h"
 #include "widgets/info_dialog.h"
 #include "widgets/shell_widgets.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
+#include <bit>
 
 namespace {
 
@@ -69,6 +76,15 @@ private:
 
 using Table = std::vector<std::vector<QString>>;
 
+// The 12 bytes of a recorder record: big-endian rpm, voltage, current.
+void AppendRecord(sim::Bytes& records, const SAMPLE& s)
+{
+    const uint32_t words[] = {static_cast<uint32_t>(s.rpm), std::bit_cast<uint32_t>(s.voltage), std::bit_cast<uint32_t>(s.current)};
+    for (const uint32_t w : words)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            records.push_back(static_cast<uint8_t>(w >> shift));
+}
+
 class RecorderPage : public ShellTest {
 protected:
     void SetUp() override
@@ -76,9 +92,31 @@ protected:
         infos = std::make_shared<MessageDialogs>();
         dialogs = infos;
         WriteLangIni(QStringLiteral("[common]\nlang=0\neStart1=Start\neStart2=Stop\ncStart1=开始\ncStart2=停止\n"));
+        OpenPage();
+    }
+    void OpenPage()
+    {
         MakeWindow();
         SideBarItem* entry = window->ListBoxItem(9);
         emit entry->Clicked(entry);
+    }
+    // A motor checker on the link, ready to record; the stream runs while
+    // a device operation holds the link busy.
+    RecordingDevice& ConnectRecorder()
+    {
+        auto& device = backend->Add(std::make_shared<RecordingDevice>());
+        window->MenuItem(QStringLiteral("MotorChecker1"))->trigger();
+        window->Discovery().HidCtlDeviceArrival();
+        window->State().FBusy = true;
+        return device;
+    }
+    // A recording started as the user does; the form's caption is not the
+    // first text, so the first press only makes it that.
+    void Record()
+    {
+        if (Button("btnStart")->text() != QStringLiteral("Start"))
+            Press("btnStart");
+        Press("btnStart");
     }
     QPushButton* Button(const char* name) const { return window->Control<QPushButton>(QString::fromLatin1(name)); }
     // The form leaves Save and Start disabled; a user of a build that
@@ -93,16 +131,26 @@ protected:
         dialogs->openName = dir.filePath(name);
         Press("btnLoad");
     }
+    // The cells as the page's view reads them.
     Table Cells(const char* grid, int fromRow = 1) const
     {
-        const auto* table = window->Control<QTableWidget>(QString::fromLatin1(grid));
+        const QAbstractItemModel* table = window->Control<QTableView>(QString::fromLatin1(grid))->model();
         Table cells;
         for (int r = fromRow; r < table->rowCount(); ++r) {
             std::vector<QString> row;
             for (int c = 0; c < table->columnCount(); ++c)
-                row.push_back(table->item(r, c) ? table->item(r, c)->text() : QString());
+                row.push_back(table->index(r, c).data().toString());
             cells.push_back(row);
         }
+        return cells;
+    }
+    int SampleRows() const { return window->Control<QTableView>(QStringLiteral("StringGrid1"))->model()->rowCount() - 1; }
+    std::vector<QString> Row(int row) const
+    {
+        const QAbstractItemModel* table = window->Control<QTableView>(QStringLiteral("StringGrid1"))->model();
+        std::vector<QString> cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells.push_back(table->index(row, c).data().toString());
         return cells;
     }
     // The summary as shown, each row under the headings minimum, maximum, average.
@@ -238,6 +286,135 @@ TEST_F(RecorderPage, StartWithoutABusyLinkEndsAtOnceWithAnEmptiedTable)
     Press("btnStart");
     EXPECT_EQ(Cells("StringGrid1"), (Table{{"", "", "", ""}}));
     EXPECT_EQ(Button("btnStart")->text(), QStringLiteral("Start"));
+}
+
+TEST_F(RecorderPage, TheFormsTableHasAHundredRowsWithTheirHeads)
+{
+    EXPECT_EQ(Cells("StringGrid1", 0).size(), 100u);
+    EXPECT_EQ(Row(0), (std::vector<QString>{"", "转速", "电压", "电流"}));
+    EXPECT_EQ(Row(99), (std::vector<QString>{"", "", "", ""}));
+}
+
+// A recording longer than 65,536 samples keeps every one: in the table, in
+// the summary and in the file saved, which loads back as the same table.
+TEST_F(RecorderPage, ALongRecordingKeepsEverySample)
+{
+    auto& device = ConnectRecorder();
+    constexpr int kSamples = 65'600;
+    std::vector<SAMPLE> samples;
+    for (int i = 0; i < kSamples; ++i)
+        samples.push_back({1000 + i % 3001, 10.0f + static_cast<float>(i % 97) / 8, static_cast<float>(i % 41) / 4});
+    // The last sample is the largest, so a table that dropped it shows
+    // another maximum.
+    samples.back().rpm = 99'999;
+    RecorderStatistics expected;
+    for (const SAMPLE& s : samples) {
+        AppendRecord(device.records, s);
+        expected.Add(s);
+    }
+    Record();
+    EXPECT_TRUE(backend->Clean()) << backend->Problems();
+    ASSERT_EQ(SampleRows(), kSamples);
+    const Table recorded = Cells("StringGrid1");
+    for (int r : {1, 65'535, 65'536, kSamples}) {
+        const SampleTexts t = TextsOf(samples[static_cast<std::size_t>(r - 1)]);
+        EXPECT_EQ(recorded[static_cast<std::size_t>(r - 1)], (std::vector<QString>{QString::number(r), t.rpm, t.voltage, t.current})) << r;
+    }
+    const SummaryTexts stats = expected.Texts();
+    for (int q = 0; q < kQuantities; ++q)
+        EXPECT_EQ(Summary()[static_cast<std::size_t>(q + 1)], (std::vector<QString>{stats[q][2], stats[q][1], stats[q][0]})) << q;
+    EXPECT_EQ(Summary()[1][1], QStringLiteral("99999"));
+    EXPECT_TRUE(infos->infos.empty()) << "every sample kept, nothing to tell";
+
+    dialogs->saveName = dir.filePath(QStringLiteral("long.txt"));
+    Press("btnSave");
+    const QByteArray saved = ReadFile(QStringLiteral("long.txt"));
+    EXPECT_TRUE(saved.startsWith("[setup]\r\ncount=65601\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nrpm65600=99999\r\n"));
+    const Table summary = Summary();
+    WriteFile(QStringLiteral("other.txt"), kTwoSamples);
+    Load(QStringLiteral("other.txt"));
+    Load(QStringLiteral("long.txt"));
+    EXPECT_EQ(Cells("StringGrid1"), recorded) << "save then load gives the same table";
+    EXPECT_EQ(Summary(), summary);
+}
+
+// A file whose count goes beyond its last row: the rows after it are samples
+// of 0, as the file names no other value for them.
+TEST_F(RecorderPage, AFileWhoseCountExceedsItsRowsShowsEveryCountedRow)
+{
+    WriteFile(QStringLiteral("sparse.txt"), "[setup]\ncount=200001\nrpm1=1000\nvoltage1=12.5\ncurrent1=3\nrpm100000=7\n");
+    Load(QStringLiteral("sparse.txt"));
+    ASSERT_EQ(SampleRows(), 200'000);
+    EXPECT_EQ(Row(1), (std::vector<QString>{"1", "1000", "12.50", "3.00"}));
+    EXPECT_EQ(Row(2), (std::vector<QString>{"2", "0", "0.00", "0.00"}));
+    EXPECT_EQ(Row(100'000), (std::vector<QString>{"100000", "7", "0.00", "0.00"}));
+    EXPECT_EQ(Row(200'000), (std::vector<QString>{"200000", "0", "0.00", "0.00"}));
+    EXPECT_LE(window->DataRecorder().Table().Rows().HeldRows(), 2 * 4096) << "the rows of 0 cost no memory";
+    EXPECT_TRUE(infos->infos.empty());
+}
+
+// Every batch ends with the summary, also one without a complete record:
+// after Start the summary is that of no sample, not the one shown before.
+TEST_F(RecorderPage, AnEmptyBatchShowsTheSummaryOfNoSample)
+{
+    auto& device = ConnectRecorder();
+    WriteFile(QStringLiteral("two.txt"), kTwoSamples);
+    Load(QStringLiteral("two.txt"));
+    int requests = 0;
+    // The device ends each stream with a short block: empty, or 4 bytes.
+    for (const char* records : {"", "00 00 03 E8"}) {
+        device.records = sim::FromHex(records);
+        Record();
+        EXPECT_TRUE(backend->Clean()) << backend->Problems();
+        EXPECT_EQ(device.requests, ++requests) << records;
+        EXPECT_EQ(Cells("StringGrid1"), (Table{{"", "", "", ""}})) << records;
+        EXPECT_EQ(Summary(), (Table{{"最小值", "最大值", "平均值"}, {"0", "0", "0"}, {"0.00", "0.00", "0.00"}, {"0.00", "0.00", "0.00"}}))
+            << records;
+        Load(QStringLiteral("two.txt"));
+    }
+}
+
+// Beyond the most samples a table keeps (here made small), a recording
+// keeps its first ones and says once how many it kept and how many not.
+TEST_F(RecorderPage, ARecordingBeyondTheBoundKeepsItsFirstSamplesAndSaysSoOnce)
+{
+    window->DataRecorder().SetMaxSamples(40);
+    auto& device = ConnectRecorder();
+    for (int i = 0; i < 52; ++i)
+        AppendRecord(device.records, {i < 40 ? 1000 : 5000, 12.5f, 3.0f});
+    Record();
+    EXPECT_TRUE(backend->Clean()) << backend->Problems();
+    ASSERT_EQ(SampleRows(), 40);
+    EXPECT_EQ(Row(40), (std::vector<QString>{"40", "1000", "12.50", "3.00"}));
+    EXPECT_EQ(Summary()[1], (std::vector<QString>{"1000", "1000", "1000"})) << "the summary of the samples kept";
+    EXPECT_EQ(infos->infos, (std::vector<QString>{"The table keeps the first 40 samples; 12 more samples were not kept."}));
+}
+
+// A file beyond the bound: the first 10,000,000 samples and a word on the
+// rest, in the language of the window, from the shipped texts.
+TEST_F(RecorderPage, AFileBeyondTheBoundKeepsItsFirstSamplesAndSaysSoInBothLanguages)
+{
+    QByteArray shipped;
+    {
+        QFile lang(ShippedDataPath(QStringLiteral("lang.ini")));
+        ASSERT_TRUE(lang.open(QIODevice::ReadOnly));
+        shipped = lang.readAll();
+    }
+    const std::pair<const char*, const char*> languages[] = {
+        {"lang=0", "The table keeps the first 10,000,000 samples; 2 more samples were not kept."},
+        {"lang=1", "表格保留前 10,000,000 个样本，另有 2 个样本未保留。"},
+    };
+    for (const auto& [setting, message] : languages) {
+        infos->infos.clear();
+        WriteLangIni(QString::fromUtf8(shipped).replace(QRegularExpression(QStringLiteral("(?m)^lang=\\d")), QString::fromLatin1(setting)));
+        OpenPage();
+        WriteFile(QStringLiteral("huge.txt"), "[setup]\ncount=10000003\nrpm10000000=4\nrpm10000001=5\n");
+        Load(QStringLiteral("huge.txt"));
+        ASSERT_EQ(SampleRows(), 10'000'000) << setting;
+        EXPECT_EQ(Row(10'000'000), (std::vector<QString>{"10000000", "4", "0.00", "0.00"})) << setting;
+        EXPECT_EQ(infos->infos, (std::vector<QString>{QString::fromUtf8(message)})) << setting;
+    }
 }
 
 } // namespace

@@ -116,13 +116,11 @@ QWidget* BuildRecorderPage(QWidget* parent)
     auto* tabs = Named<QTabWidget>(page, Names::TabControl1);
     auto* tableTab = Named<QWidget>(tabs, "TabItem1");
     auto* chartTab = Named<QWidget>(tabs, "TabItem2");
-    auto* samples = Named<QTableWidget>(tableTab, Names::StringGrid1, 100, 4);
+    // The recorder puts its table of samples (heads in row 0) on this view.
+    auto* samples = Named<QTableView>(tableTab, Names::StringGrid1);
     samples->horizontalHeader()->hide();
     samples->verticalHeader()->hide();
     samples->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    const char* sampleHeads[] = {"", "转速", "电压", "电流"};
-    for (int c = 0; c < 4; ++c)
-        samples->setItem(0, c, new QTableWidgetItem(U8(sampleHeads[c])));
     (new QVBoxLayout(tableTab))->addWidget(samples);
     auto* plot = Named<RecorderPlotGrid>(chartTab, Names::PlotGrid1);
     plot->SetMarks(25);

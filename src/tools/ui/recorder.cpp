@@ -7,21 +7,20 @@
 #include "tools/file_filter.h"
 #include "tools/recorder_file.h"
 #include "tools/tools_log.h"
+#include "tools/ui/recorder_table_model.h"
 #include "widgets/dialogs.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <array>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace {
-
-constexpr int kRowNumberColumn = 0;
 
 QString CellText(const QTableWidget* table, int row, int column)
 {
@@ -37,13 +36,8 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text)
         table->setItem(row, column, new QTableWidgetItem(text));
 }
 
-void SetRow(QTableWidget* table, int row, const SampleTexts& texts)
-{
-    SetCell(table, row, kRowNumberColumn, QString::number(row));
-    SetCell(table, row, 1, texts.rpm);
-    SetCell(table, row, 2, texts.voltage);
-    SetCell(table, row, 3, texts.current);
-}
+// The form's table: 100 rows, the heading row and 99 empty ones.
+constexpr int64_t kFormRows = 99;
 
 // The summary's columns under their headings: minimum, maximum, average.
 int SummaryColumn(Statistic statistic)
@@ -72,12 +66,16 @@ QString StartCaption(WindowServices& window, bool chinese, int which)
 Recorder::Recorder(WindowServices& window, QObject* parent)
     : QObject(parent)
     , FWindow(window)
+    , FTable(new RecorderTableModel(this))
 {
     setObjectName(QStringLiteral("Recorder"));
+    FTable->Replace(RecorderRows::Blank(kFormRows));
 }
 
 void Recorder::Wire()
 {
+    if (QTableView* samples = Samples())
+        samples->setModel(FTable);
     const auto onClick = [this](const char* name, void (Recorder::*handler)()) {
         if (auto* button = FWindow.Control<QPushButton>(name))
             connect(button, &QPushButton::clicked, this,
@@ -89,7 +87,7 @@ void Recorder::Wire()
     onClick(Names::btnPrint, &Recorder::btnPrintClick);
 }
 
-QTableWidget* Recorder::Samples() const { return FWindow.Control<QTableWidget>(Names::StringGrid1); }
+QTableView* Recorder::Samples() const { return FWindow.Control<QTableView>(Names::StringGrid1); }
 QTableWidget* Recorder::Summary() const { return FWindow.Control<QTableWidget>(Names::StringGrid2); }
 
 void Recorder::ShowSummary(const SummaryTexts& texts)
@@ -107,24 +105,12 @@ void Recorder::ShowFileError()
     FWindow.ShowInfo(FWindow.LangText(QStringLiteral("file_error"), QStringLiteral("File Error.")), 1);
 }
 
-void Recorder::ShowFile(const RecorderFile& file)
+void Recorder::ShowNotKept(int64_t kept, int64_t notKept)
 {
-    QTableWidget* samples = Samples();
-    if (!samples)
-        return;
-    samples->setUpdatesEnabled(false);
-    samples->setRowCount(static_cast<int>(file.rows.size()) + 1);
-    {
-        // A change signal for each of up to 262,140 cells would cost more
-        // than the cells: the view is repainted once, after them.
-        const QSignalBlocker quiet(samples->model());
-        int row = 1;
-        for (const SampleTexts& texts : file.rows)
-            SetRow(samples, row++, texts);
-    }
-    samples->setUpdatesEnabled(true);
-    samples->viewport()->update();
-    ShowSummary(file.summary);
+    const QLocale numbers(QLocale::English);
+    const QString text = FWindow.LangText(QStringLiteral("recorder_not_kept"),
+                                          QStringLiteral("The table keeps the first %1 samples; %2 more samples were not kept."));
+    FWindow.ShowInfo(text.arg(numbers.toString(qlonglong{kept}), numbers.toString(qlonglong{notKept})), 1);
 }
 
 void Recorder::btnLoadClick()
@@ -136,26 +122,26 @@ void Recorder::btnLoadClick()
     ShowRecorded();
     // A file we cannot read leaves the page as it was; one that is no ini
     // text shows an empty table.
-    const auto file = LoadRecorderFile(path);
+    auto file = LoadRecorderFile(path, FMaxSamples);
     if (!file) {
         qCWarning(lcTools) << "Recorder file not readable:" << path;
         ShowFileError();
         return;
     }
-    ShowFile(*file);
+    FTable->Replace(std::move(file->rows));
+    ShowSummary(file->summary);
+    if (file->notKept > 0)
+        ShowNotKept(FTable->Rows().size(), file->notKept);
 }
 
-RecorderFile Recorder::TableContents() const
+SummaryTexts Recorder::SummaryShown() const
 {
-    RecorderFile file;
-    if (const QTableWidget* samples = Samples())
-        for (int r = 1; r < samples->rowCount(); ++r)
-            file.rows.push_back({CellText(samples, r, 1), CellText(samples, r, 2), CellText(samples, r, 3)});
+    SummaryTexts texts;
     if (const QTableWidget* summary = Summary())
         for (int q = 0; q < kQuantities; ++q)
             for (int s = 0; s < kStatistics; ++s)
-                file.summary[q][s] = CellText(summary, q + 1, SummaryColumn(Statistic(s)));
-    return file;
+                texts[q][s] = CellText(summary, q + 1, SummaryColumn(Statistic(s)));
+    return texts;
 }
 
 void Recorder::btnSaveClick()
@@ -165,7 +151,7 @@ void Recorder::btnSaveClick()
     if (path.isEmpty())
         return;
     ShowRecorded();
-    if (!SaveRecorderFile(TableContents(), path))
+    if (!SaveRecorderFile(FTable->Rows(), SummaryShown(), path))
         ShowFileError();
 }
 
@@ -187,11 +173,10 @@ void Recorder::btnStartClick()
     start->setText(second);
     ShowRecorded();
     FStatistics.Reset();
-    if (QTableWidget* samples = Samples()) {
-        samples->setRowCount(2);
-        for (int c = 0; c < samples->columnCount(); ++c)
-            SetCell(samples, 1, c, QString());
-    }
+    FNotKept = 0;
+    // The table gets its heading row and one empty row, which the first
+    // sample takes.
+    FTable->Replace(RecorderRows::Blank(1));
     DeviceLink& link = FWindow.Link();
     const QPointer<QPushButton> button(start);
     auto buffer = std::make_unique<std::array<uint8_t, DeviceLink::kStreamBufferSize>>();
@@ -202,41 +187,29 @@ void Recorder::btnStartClick()
         qCWarning(lcTools) << "Recorder stream ended with an error";
     }
     link.hooks.RecorderRecords = std::move(previous);
-    ShowRecorded();
+    FinishRecording();
     if (button)
         button->setText(first);
 }
 
 void Recorder::btnPrintClick() {}
 
-int Recorder::NextRow() const
-{
-    if (!FPending.empty())
-        return FPendingFrom + static_cast<int>(FPending.size());
-    const QTableWidget* samples = Samples();
-    // A row without a number (the one Start leaves) is the first free one.
-    const int m = samples->rowCount() - 1;
-    return m >= 1 && CellText(samples, m, kRowNumberColumn).isEmpty() ? m : m + 1;
-}
-
 void Recorder::ShowRecorded()
 {
     FShownAt = FWindow.GetWaiter().GetClock().TickCount();
-    if (FPending.empty())
+    if (!FTable->HasUnshown())
         return;
-    QTableWidget* samples = Samples();
-    if (!samples) {
-        FPending.clear();
-        return;
-    }
-    samples->setRowCount(FPendingFrom + static_cast<int>(FPending.size()));
-    int row = FPendingFrom;
-    for (const SampleTexts& texts : FPending)
-        SetRow(samples, row++, texts);
-    FPending.clear();
+    FTable->Show();
     if (auto* plot = FWindow.Control<QWidget>(Names::PlotGrid1))
         plot->update();
     ShowSummary(FStatistics.Texts());
+}
+
+void Recorder::FinishRecording()
+{
+    ShowRecorded();
+    if (FNotKept > 0 && !FWindow.IsClosing())
+        ShowNotKept(FTable->Rows().size(), std::exchange(FNotKept, 0));
 }
 
 void Recorder::DecodeRecords(std::span<const uint8_t> bytes)
@@ -246,26 +219,26 @@ void Recorder::DecodeRecords(std::span<const uint8_t> bytes)
     Clock& clock = FWindow.GetWaiter().GetClock();
     for (const SAMPLE& sample : DecodeSamples(bytes)) {
         // The window lives between records; its handlers that touch the
-        // table first show what is pending (and may replace the table, so
-        // the next row is found again after every turn).
+        // table first show what is pending (and may replace the table).
         FWindow.GetWaiter().PumpBetweenWork();
         if (FWindow.IsClosing() || !Samples())
             return;
-        const int k = NextRow();
-        if (k >= kMaxRecorderRows) {
-            qCWarning(lcTools) << "Recorder table full at" << kMaxRecorderRows << "rows; further samples dropped";
-            break;
+        if (FTable->Rows().SizeAfterAppend() > FMaxSamples) {
+            ++FNotKept; // told once, at the end of the recording
+            continue;
         }
-        if (FPending.empty())
-            FPendingFrom = k;
-        FPending.push_back(TextsOf(sample));
+        FTable->Append(sample);
         FStatistics.Add(sample);
         // One step of the table a user can see: more would only repaint.
         if (clock.TickCount() - FShownAt >= kShowEveryMs)
             ShowRecorded();
     }
-    if (FPending.empty())
+    if (!FTable->HasUnshown()) {
+        // Nothing new to show, but each batch ends with its summary: after
+        // Start an empty batch shows the averages of no sample.
+        ShowSummary(FStatistics.Texts());
         return;
+    }
     if (clock.TickCount() - FShownAt >= kShowEveryMs) {
         ShowRecorded();
     } else if (!FShowQueued) {
