@@ -115,6 +115,21 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
     EXPECT_EQ(fonts.filter(QStringLiteral("LiberationSans-BoldItalic")).size(), 1) << fonts.join(',').toStdString();
 }
 
+// A Chinese title set in the Latin font's role (as "export_title_lang=0"
+// asks) is written, in the characters it has.
+TEST_F(SettingsReportTest, ChineseTitleInTheLatinRoleIsWritten)
+{
+    AddCommonKeys(QStringLiteral("chsexport_title=赛车设置表\nexport_title_lang=0\n"));
+    Open(Model("CAR_ESC TRELQUIST_456"));
+    ASSERT_TRUE(window->IsChinese());
+    const QString path = dir.filePath(QStringLiteral("title.pdf"));
+    Print(QStringLiteral("title.pdf"));
+    ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("title.pdf")});
+    ExpectShowing(1);
+    ExpectText(path, QStringLiteral("赛车设置表"), 143, 4449);
+}
+
 TEST_F(SettingsReportTest, AirplaneModelWithCalculatorInEnglish)
 {
     UseDefaultLayout();
