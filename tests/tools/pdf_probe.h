@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cmath>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -97,6 +98,37 @@ inline std::vector<Picture> Pictures(const QString& file)
             pictures.push_back({f[3].toInt(), f[4].toInt(), f[8]});
     }
     return pictures;
+}
+
+// The largest quantisation step of each JPEG picture held in the file,
+// in the order the file holds them (1 for every picture of quality 100).
+inline std::vector<int> JpegLargestSteps(const QByteArray& pdf)
+{
+    std::vector<int> steps;
+    const auto byte = [&pdf](qsizetype i) { return i < pdf.size() ? static_cast<uchar>(pdf[i]) : 0; };
+    // Each picture is the stream of an object filtered with DCTDecode.
+    for (qsizetype dct = pdf.indexOf("/DCTDecode"); dct >= 0; dct = pdf.indexOf("/DCTDecode", dct + 1)) {
+        qsizetype at = pdf.indexOf("stream", dct) + 6;
+        while (byte(at) == '\r' || byte(at) == '\n')
+            ++at;
+        int largest = 0;
+        // Segments up to the start of the scan; a DQT segment holds tables of
+        // 64 steps, each table led by a byte whose high half says 8 or 16 bits.
+        for (qsizetype i = at + 2; byte(i) == 0xFF && byte(i + 1) != 0xDA && i + 4 <= pdf.size();) {
+            const int length = byte(i + 2) << 8 | byte(i + 3);
+            if (byte(i + 1) == 0xDB) {
+                for (qsizetype t = i + 4; t < i + 2 + length;) {
+                    const bool wide = byte(t) >> 4;
+                    for (int k = 0; k < 64; ++k)
+                        largest = std::max(largest, wide ? byte(t + 1 + 2 * k) << 8 | byte(t + 2 + 2 * k) : int(byte(t + 1 + k)));
+                    t += 1 + 64 * (wide ? 2 : 1);
+                }
+            }
+            i += 2 + length;
+        }
+        steps.push_back(largest);
+    }
+    return steps;
 }
 
 // pdffonts: the names of the embedded fonts, without their subset prefix.

@@ -96,6 +96,8 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
     EXPECT_EQ(pictures[0], (pdf_probe::Picture{749, 248, QStringLiteral("jpeg")}));
     for (int i : {1, 2})
         EXPECT_EQ(pictures[i], (pdf_probe::Picture{page.width(), page.height(), QStringLiteral("jpeg")})) << i;
+    // Every picture, the race sheet's too, is a JPEG of quality 100.
+    EXPECT_EQ(pdf_probe::JpegLargestSteps(ReadFile(QStringLiteral("car.pdf"))), std::vector<int>(6, 1));
 
     const VERSION& model = window->State().FModel;
     // Chinese interface: captions from cname; page n's top 500 x n + 500 below T.
