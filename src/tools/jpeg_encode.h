@@ -10,6 +10,7 @@ class QImage;
 inline constexpr int kCaptureJpegQuality = 100;
 
 // The image as a baseline JPEG with 8 bits a colour channel (RGB), colour
-// not subsampled and Huffman tables fitted to the picture, at the given
-// quality; empty for a null image or when libjpeg refuses it.
+// sampled at half resolution each way (libjpeg's standard) and Huffman
+// tables fitted to the picture, at the given quality; empty for a null
+// image or when libjpeg refuses it.
 QByteArray EncodeJpeg(const QImage& image, int quality = kCaptureJpegQuality);
