@@ -100,35 +100,44 @@ inline std::vector<Picture> Pictures(const QString& file)
     return pictures;
 }
 
-// The largest quantisation step of each JPEG picture held in the file,
-// in the order the file holds them (1 for every picture of quality 100).
-inline std::vector<int> JpegLargestSteps(const QByteArray& pdf)
+// The JPEG pictures the file holds, in the file's order: the streams of
+// the objects filtered with DCTDecode, as they were embedded.
+inline std::vector<QByteArray> JpegPictures(const QByteArray& pdf)
 {
-    std::vector<int> steps;
-    const auto byte = [&pdf](qsizetype i) { return i < pdf.size() ? static_cast<uchar>(pdf[i]) : 0; };
-    // Each picture is the stream of an object filtered with DCTDecode.
+    std::vector<QByteArray> pictures;
     for (qsizetype dct = pdf.indexOf("/DCTDecode"); dct >= 0; dct = pdf.indexOf("/DCTDecode", dct + 1)) {
-        qsizetype at = pdf.indexOf("stream", dct) + 6;
-        while (byte(at) == '\r' || byte(at) == '\n')
-            ++at;
-        int largest = 0;
-        // Segments up to the start of the scan; a DQT segment holds tables of
-        // 64 steps, each table led by a byte whose high half says 8 or 16 bits.
-        for (qsizetype i = at + 2; byte(i) == 0xFF && byte(i + 1) != 0xDA && i + 4 <= pdf.size();) {
-            const int length = byte(i + 2) << 8 | byte(i + 3);
-            if (byte(i + 1) == 0xDB) {
-                for (qsizetype t = i + 4; t < i + 2 + length;) {
-                    const bool wide = byte(t) >> 4;
-                    for (int k = 0; k < 64; ++k)
-                        largest = std::max(largest, wide ? byte(t + 1 + 2 * k) << 8 | byte(t + 2 + 2 * k) : int(byte(t + 1 + k)));
-                    t += 1 + 64 * (wide ? 2 : 1);
-                }
-            }
-            i += 2 + length;
-        }
-        steps.push_back(largest);
+        qsizetype start = pdf.indexOf("stream", dct);
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (start < 0 || end < 0)
+            break;
+        start += 6;
+        while (start < end && (pdf[start] == '\r' || pdf[start] == '\n'))
+            ++start;
+        pictures.push_back(pdf.mid(start, end - start));
     }
-    return steps;
+    return pictures;
+}
+
+// The largest quantisation step of a JPEG picture (1 at quality 100).
+inline int JpegLargestStep(const QByteArray& jpeg)
+{
+    const auto byte = [&jpeg](qsizetype i) { return i < jpeg.size() ? static_cast<uchar>(jpeg[i]) : 0; };
+    int largest = 0;
+    // The segments up to the start of the scan; a DQT segment holds tables of
+    // 64 steps, each table led by a byte whose high half says 8 or 16 bits.
+    for (qsizetype i = 2; byte(i) == 0xFF && byte(i + 1) != 0xDA && i + 4 <= jpeg.size();) {
+        const int length = byte(i + 2) << 8 | byte(i + 3);
+        if (byte(i + 1) == 0xDB) {
+            for (qsizetype t = i + 4; t < i + 2 + length;) {
+                const bool wide = byte(t) >> 4;
+                for (int k = 0; k < 64; ++k)
+                    largest = std::max(largest, wide ? byte(t + 1 + 2 * k) << 8 | byte(t + 2 + 2 * k) : int(byte(t + 1 + k)));
+                t += 1 + 64 * (wide ? 2 : 1);
+            }
+        }
+        i += 2 + length;
+    }
+    return largest;
 }
 
 // pdffonts: the names of the embedded fonts, without their subset prefix.
