@@ -72,7 +72,7 @@ TEST_F(RaceSheetTest, StartsFromDefaultsAndFileName)
         EXPECT_EQ(In<QComboBox>(s, "eEcs")->currentText(), QStringLiteral("A"));
         EXPECT_EQ(s.Panel1().size(), QSize(749, 248));
         // In the program's font, as a user sees the sheet and its picture.
-        EXPECT_EQ(QFontInfo(In<QLabel>(s, "lTraction")->font()).family(), QString::fromLatin1(kLatinFamily));
+        EXPECT_EQ(QFontInfo(In<QLabel>(s, "lTraction")->font()).family().toStdString(), kLatinFamily);
     };
     const auto picture = RunSheet(QStringLiteral("/somewhere/else/Heat 3.pdf"));
     ASSERT_TRUE(picture);
