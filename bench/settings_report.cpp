@@ -9,6 +9,7 @@
 #include "page_build.h"
 #include "tools/ui/settings_report.h"
 #include "tools/ui/tfrm_input.h"
+#include "widgets/program_font.h"
 
 #include <QAction>
 #include <QDir>
@@ -61,10 +62,31 @@ qint64 FontBytes(const QByteArray& pdf)
     return total;
 }
 
+// The shipped pictures beside the program, the race sheet's logo among them.
+bool InstallPictures(const QString& programFolder)
+{
+    const QDir shipped(QStringLiteral(ESC_DATA_DIR "/pictures"));
+    const QDir folder(programFolder);
+    if (!folder.mkpath(QStringLiteral("pictures")))
+        return false;
+    for (const QString& name : shipped.entryList(QDir::Files)) {
+        const QString target = folder.filePath(QStringLiteral("pictures/") + name);
+        if (!QFile::exists(target) && !QFile::copy(shipped.filePath(name), target))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool BenchSettingsReport(const QString& programFolder)
 {
+    // The report a user gets: the program's fonts and its shipped pictures.
+    const ProgramFontScope font;
+    if (!InstallPictures(programFolder)) {
+        std::printf("report: cannot lay the shipped pictures beside the program\n");
+        return false;
+    }
     const QString path = QDir(programFolder).filePath(QStringLiteral("report.pdf"));
     auto dialogs = std::make_shared<ReportDialogs>(path);
     ShellOptions options;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the pictures of data/pictures (the start-page logo and the side-bar
-# pictures) with ImageMagick. The PNG files are kept in the repository; run
+# Draws the pictures of data/pictures (the start-page logo, the side-bar
+# pictures and the race sheet's logo) with ImageMagick. The PNG files are kept in the repository; run
 # this only to change them (needs the Debian package imagemagick).
+# "pdflogo.jpg" is a JPEG: the race sheet names its logo by that name.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$here/data/pictures"
@@ -56,3 +57,14 @@ icon records '#7A8F2F' -draw "roundrectangle 44,32 116,134 8,8" \
   -annotate +42+215 'and interface box over USB' \
   -fill '#FFFFFFB0' -pointsize 18 -annotate +42+380 'Settings  ·  Curves  ·  Firmware  ·  Tools' \
   -strip "PNG24:$out/logo.png"
+
+# The race sheet's logo (top left of the sheet, and so of the report's
+# header): drawn at four times the 128 x 85 pixels the sheet shows it, then
+# shrunk, so its lines and letters are smooth at that size.
+"$im" -size 340x512 gradient:'#163A5F'-'#2E8C9A' -rotate -90 \
+  -fill '#F4C542' -stroke none -draw "polygon 404,28 336,160 384,160 356,282 468,112 412,112 452,28" \
+  -fill white -font "$bold" -pointsize 132 -annotate +30+150 'ESC' \
+  -font "$regular" -pointsize 56 -annotate +34+222 'Workbench' \
+  -fill '#FFFFFFD0' -draw "rectangle 34,252 302,258" \
+  -font "$bold" -pointsize 46 -annotate +34+312 'RACE SHEET' \
+  -resize 128x85 -strip -quality 100 "JPEG:$out/pdflogo.jpg"

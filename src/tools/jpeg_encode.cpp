@@ -45,13 +45,12 @@ bool Compress(Compression& c, const QImage& rgb, int quality)
     c.info.image_height = static_cast<JDIMENSION>(rgb.height());
     c.info.input_components = 3;
     c.info.in_color_space = JCS_RGB;
+    // libjpeg's standard layout: brightness at full resolution, colour at
+    // half resolution each way. Text and lines keep their edges in the
+    // brightness; full-resolution colour would cost about an eighth more
+    // bytes at this quality, for the saturation of thin coloured lines.
     jpeg_set_defaults(&c.info);
     jpeg_set_quality(&c.info, quality, TRUE);
-    // Subsampled colour smears coloured text and lines of a capture.
-    for (int i = 0; i < c.info.num_components; ++i) {
-        c.info.comp_info[i].h_samp_factor = 1;
-        c.info.comp_info[i].v_samp_factor = 1;
-    }
     c.info.optimize_coding = TRUE;
     jpeg_start_compress(&c.info, TRUE);
     while (c.info.next_scanline < c.info.image_height) {

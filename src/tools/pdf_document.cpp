@@ -77,23 +77,21 @@ void MarkCompositeParts(HPDF_Font font, const QByteArray& file)
     }
 }
 
-// The characters of a text as Unicode code points.
-void AddCharacters(std::set<char32_t>& to, const QString& text)
-{
-    for (const char32_t c : text.toUcs4())
-        to.insert(c);
-}
-
 } // namespace
 
 struct PdfDocument::Impl {
+    // A piece of a text drawn in one font.
+    struct Run {
+        int font = 0;
+        QString text;
+    };
     // One drawing call of the page, kept until the bytes are asked for.
     struct Op {
         enum Kind { Text, Picture } kind = Text;
-        int font = 0;
         double size = 0;
         int x = 0, y = 0, w = 0, h = 0;
-        QString text; // the text, or the picture's name
+        std::vector<Run> runs; // a text, in the order drawn
+        QString name;          // a picture's name
     };
 
     HPDF_Doc doc = nullptr;
@@ -130,8 +128,29 @@ struct PdfDocument::Impl {
                                  .arg(static_cast<uint>(error), 4, 16, QLatin1Char('0'))
                                  .arg(static_cast<uint>(detail))
                                  .arg(QLatin1String(what));
-        error = HPDF_OK;
+        ClearError();
         throw Error(text.toStdString());
+    }
+
+    // Forgets the error once it is dealt with. libharu keeps the error in
+    // the document too and refuses every later call on it (0x1025, invalid
+    // document) until it is reset, so both are cleared together.
+    void ClearError()
+    {
+        error = HPDF_OK;
+        detail = 0;
+        HPDF_ResetError(doc);
+    }
+
+    // The role that draws a character of a text set in `role`: a character
+    // its font lacks is drawn in the other font when that one has it (a
+    // Chinese title in the Latin role stays Chinese and selectable).
+    int RoleFor(int role, char32_t c) const
+    {
+        const int other = 1 - role;
+        if (Embeds(role) && !files[role]->HasCharacter(c) && Embeds(other) && files[other]->HasCharacter(c))
+            return other;
+        return role;
     }
 
     bool Embeds(int role) const { return files[role] && files[role]->IsValid(); }
@@ -171,8 +190,9 @@ struct PdfDocument::Impl {
     void LoadFonts(HPDF_Font fonts[2], bool latinOnly[2], QByteArray subsets[2])
     {
         for (int role = 0; role < 2; ++role) {
-            const bool used = std::any_of(ops.begin(), ops.end(),
-                                          [role](const Op& op) { return op.kind == Op::Text && op.font == role; });
+            const bool used = std::any_of(ops.begin(), ops.end(), [role](const Op& op) {
+                return std::any_of(op.runs.begin(), op.runs.end(), [role](const Run& run) { return run.font == role; });
+            });
             if (!used)
                 continue;
             if (Embeds(role)) {
@@ -180,7 +200,7 @@ struct PdfDocument::Impl {
                 if (fonts[role] && error == HPDF_OK)
                     continue;
                 qCWarning(lcTools) << "The font subset of" << role << "did not load; using Helvetica-BoldOblique";
-                error = HPDF_OK;
+                ClearError();
             }
             fonts[role] = HPDF_GetFont(doc, "Helvetica-BoldOblique", "WinAnsiEncoding");
             latinOnly[role] = true;
@@ -203,23 +223,26 @@ struct PdfDocument::Impl {
         double currentSize = 0;
         for (const Op& op : ops) {
             if (op.kind == Op::Picture) {
-                HPDF_Page_DrawImage(page, images.value(op.text), static_cast<HPDF_REAL>(op.x),
+                HPDF_Page_DrawImage(page, images.value(op.name), static_cast<HPDF_REAL>(op.x),
                                     static_cast<HPDF_REAL>(op.y), static_cast<HPDF_REAL>(op.w),
                                     static_cast<HPDF_REAL>(op.h));
                 Check("drawing a picture");
                 continue;
             }
-            if (op.font != current || op.size != currentSize) {
-                HPDF_Page_SetFontAndSize(page, fonts[op.font], static_cast<HPDF_REAL>(op.size));
-                Check("selecting a font");
-                current = op.font;
-                currentSize = op.size;
-            }
-            // The embedded fonts take UTF-8; the fallback takes single-byte Latin text.
-            const QByteArray text = latinOnly[op.font] ? op.text.toLatin1() : op.text.toUtf8();
             HPDF_Page_BeginText(page);
             HPDF_Page_MoveTextPos(page, static_cast<HPDF_REAL>(op.x), static_cast<HPDF_REAL>(op.y));
-            HPDF_Page_ShowText(page, text.constData());
+            // Each run goes on where the one before it ended.
+            for (const Run& run : op.runs) {
+                if (run.font != current || op.size != currentSize) {
+                    HPDF_Page_SetFontAndSize(page, fonts[run.font], static_cast<HPDF_REAL>(op.size));
+                    Check("selecting a font");
+                    current = run.font;
+                    currentSize = op.size;
+                }
+                // The embedded fonts take UTF-8; the fallback takes single-byte Latin text.
+                const QByteArray text = latinOnly[run.font] ? run.text.toLatin1() : run.text.toUtf8();
+                HPDF_Page_ShowText(page, text.constData());
+            }
             HPDF_Page_EndText(page);
             Check("writing a text");
         }
@@ -277,13 +300,17 @@ void PdfDocument::TextOut(int x, int y, const QString& text)
         throw Error("PDF error: a text after the document was finished");
     Impl::Op op;
     op.kind = Impl::Op::Text;
-    op.font = FImpl->font;
     op.size = FImpl->size;
     op.x = x;
     op.y = y;
-    op.text = text;
+    for (const char32_t c : text.toUcs4()) {
+        const int role = FImpl->RoleFor(FImpl->font, c);
+        if (op.runs.empty() || op.runs.back().font != role)
+            op.runs.push_back({role, QString()});
+        op.runs.back().text += QString::fromUcs4(&c, 1);
+        FImpl->characters[role].insert(c);
+    }
     FImpl->ops.push_back(std::move(op));
-    AddCharacters(FImpl->characters[FImpl->font], text);
 }
 
 bool PdfDocument::AddJpeg(const QString& name, const QByteArray& jpeg)
@@ -314,7 +341,7 @@ void PdfDocument::DrawImage(const QString& name, int x, int y, int w, int h)
     op.y = y;
     op.w = w;
     op.h = h;
-    op.text = name;
+    op.name = name;
     FImpl->ops.push_back(std::move(op));
 }
 
@@ -334,7 +361,7 @@ QByteArray PdfDocument::Bytes()
     HPDF_ResetStream(d.doc);
     HPDF_ReadFromStream(d.doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
     // Reading to the end of the stream is reported as an error by libharu.
-    d.error = HPDF_OK;
+    d.ClearError();
     bytes.resize(static_cast<qsizetype>(size));
     d.bytes = bytes;
     return bytes;

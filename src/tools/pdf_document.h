@@ -14,10 +14,12 @@
 // subset made by HarfBuzz of only the characters the page shows, so the
 // page keeps no glyph tables of the tens of thousands of characters it
 // never uses; the texts stay selectable. The page is therefore drawn when
-// the bytes are asked for, once every text is known. When a font file is
-// missing, its role falls back to the standard Helvetica-BoldOblique,
-// which is not embedded and shows only Latin-1 characters (others become
-// "?"); the report is still written.
+// the bytes are asked for, once every text is known. A character that the
+// font of a text's role lacks is drawn in the other role's font when that
+// one has it, so a Chinese title in the Latin role shows as Chinese. When a
+// font file is missing, or libharu refuses its subset, its role falls back
+// to the standard Helvetica-BoldOblique, which is not embedded and shows
+// only Latin-1 characters (others become "?"); the report is still written.
 class PdfDocument {
 public:
     enum class Font { Chinese, ArialBoldItalic };

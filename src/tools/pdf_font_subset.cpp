@@ -6,7 +6,12 @@
 
 struct PdfFontSubset::Face {
     hb_face_t* face = nullptr;
-    ~Face() { hb_face_destroy(face); }
+    hb_set_t* characters = hb_set_create(); // those the font's character map holds
+    ~Face()
+    {
+        hb_set_destroy(characters);
+        hb_face_destroy(face);
+    }
 };
 
 PdfFontSubset::PdfFontSubset(const QString& file)
@@ -22,12 +27,16 @@ PdfFontSubset::PdfFontSubset(const QString& file)
     if (hb_face_get_glyph_count(FFace->face) == 0) {
         hb_face_destroy(FFace->face);
         FFace->face = nullptr;
+        return;
     }
+    hb_face_collect_unicodes(FFace->face, FFace->characters);
 }
 
 PdfFontSubset::~PdfFontSubset() = default;
 
 bool PdfFontSubset::IsValid() const { return FFace->face != nullptr; }
+
+bool PdfFontSubset::HasCharacter(char32_t c) const { return hb_set_has(FFace->characters, c); }
 
 QByteArray PdfFontSubset::Subset(const std::set<char32_t>& characters) const
 {

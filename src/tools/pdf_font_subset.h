@@ -19,6 +19,8 @@ public:
 
     // The file was read and holds glyphs.
     bool IsValid() const;
+    // The font maps the character to a glyph of its own.
+    bool HasCharacter(char32_t c) const;
     // A TrueType font of the characters (and .notdef); empty when HarfBuzz
     // cannot cut the font.
     QByteArray Subset(const std::set<char32_t>& characters) const;

@@ -18,3 +18,14 @@ void ApplyProgramFont()
 {
     QApplication::setFont(ProgramFont());
 }
+
+ProgramFontScope::ProgramFontScope()
+    : FSaved(QApplication::font())
+{
+    ApplyProgramFont();
+}
+
+ProgramFontScope::~ProgramFontScope()
+{
+    QApplication::setFont(FSaved);
+}

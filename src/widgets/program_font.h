@@ -15,3 +15,18 @@ QFont ProgramFont();
 
 // Makes ProgramFont the font of every widget made after the call.
 void ApplyProgramFont();
+
+// ProgramFont as the application font while it lives, the font before it
+// afterwards: for what makes windows outside the program's own start (the
+// test rig, the benchmark), so that they show the texts a user sees. Make
+// it before the first widget and let the widgets go before it.
+class ProgramFontScope {
+public:
+    ProgramFontScope();
+    ~ProgramFontScope();
+    ProgramFontScope(const ProgramFontScope&) = delete;
+    ProgramFontScope& operator=(const ProgramFontScope&) = delete;
+
+private:
+    QFont FSaved;
+};

@@ -174,3 +174,61 @@ TEST(PdfDocument, FailedWriteLeavesNoFile)
     EXPECT_EQ(file.readAll(), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
 }
+
+// A text in the Latin role may hold characters the Latin font lacks (a
+// Chinese title): they are drawn in the Chinese font, whole, and the text
+// reads back whole, next to the Latin characters drawn in the Latin font.
+TEST(PdfDocument, CharactersTheLatinFontLacksAreDrawnInTheChineseFont)
+{
+    QTemporaryDir dir;
+    const int size = 40;
+    PdfDocument doc(600, 400);
+    doc.SetFont(PdfDocument::Font::ArialBoldItalic, size);
+    doc.TextOut(50, 320, QStringLiteral("设置表"));
+    doc.TextOut(50, 200, QStringLiteral("Setup 设置表 V1"));
+    const QString path = WritePdf(dir, doc);
+    const QStringList lines =
+        pdf_probe::Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("设置表"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Setup 设置表 V1"))) << lines.join('|').toStdString();
+    const auto words = pdf_probe::Words(path);
+    const pdf_probe::Word* alone = pdf_probe::Find(words, QStringLiteral("设置表"));
+    ASSERT_NE(alone, nullptr);
+    EXPECT_TRUE(pdf_probe::StartsAt(*alone, 50, 320, 400));
+    const QStringList fonts = pdf_probe::EmbeddedFonts(path);
+    EXPECT_TRUE(fonts.contains(QStringLiteral("WenQuanYiMicroHei"))) << fonts.join(',').toStdString();
+    EXPECT_EQ(fonts.filter(QStringLiteral("LiberationSans-BoldItalic")).size(), 1) << fonts.join(',').toStdString();
+    // Drawn as characters, not as the empty boxes of a font without them.
+    const QImage page = RenderPage(path);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GE(InkedColumns(page, 50 + k * size, size, 80 - size, 80 + size / 5), size * 6 / 10) << k;
+}
+
+// A font file that HarfBuzz reads but whose subset libharu refuses (here:
+// its character map renamed away) falls back to Helvetica, and the
+// document goes on: libharu's refusal does not stick to it.
+TEST(PdfDocument, FontLibharuRefusesFallsBackToLatin)
+{
+    QTemporaryDir dir;
+    QFile liberation(PdfDocument::DefaultFontFiles().arialBoldItalic);
+    ASSERT_TRUE(liberation.open(QIODevice::ReadOnly));
+    QByteArray font = liberation.readAll();
+    const qsizetype cmap = font.indexOf("cmap");
+    ASSERT_GT(cmap, 0);
+    ASSERT_LT(cmap, 12 + 16 * 32) << "a tag of the table directory";
+    font.replace(cmap, 4, "xmap");
+    const QString broken = dir.filePath(QStringLiteral("broken.ttf"));
+    ASSERT_EQ(WriteFileAtomically(broken, font), QString());
+
+    PdfDocument doc(2479, 4508, {dir.filePath(QStringLiteral("none.ttc")), broken});
+    ASSERT_TRUE(doc.IsEmbedded(PdfDocument::Font::ArialBoldItalic));
+    doc.SetFont(PdfDocument::Font::ArialBoldItalic, 38);
+    doc.TextOut(200, 4000, QStringLiteral("Caption"));
+    doc.SetFont(PdfDocument::Font::Chinese, 34);
+    doc.TextOut(200, 3000, QStringLiteral("Second"));
+    const QString path = WritePdf(dir, doc);
+    const auto words = pdf_probe::Words(path);
+    EXPECT_NE(pdf_probe::Find(words, QStringLiteral("Caption")), nullptr);
+    EXPECT_NE(pdf_probe::Find(words, QStringLiteral("Second")), nullptr);
+    EXPECT_TRUE(pdf_probe::EmbeddedFonts(path).isEmpty());
+}

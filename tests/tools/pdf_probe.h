@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cmath>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -97,6 +98,46 @@ inline std::vector<Picture> Pictures(const QString& file)
             pictures.push_back({f[3].toInt(), f[4].toInt(), f[8]});
     }
     return pictures;
+}
+
+// The JPEG pictures the file holds, in the file's order: the streams of
+// the objects filtered with DCTDecode, as they were embedded.
+inline std::vector<QByteArray> JpegPictures(const QByteArray& pdf)
+{
+    std::vector<QByteArray> pictures;
+    for (qsizetype dct = pdf.indexOf("/DCTDecode"); dct >= 0; dct = pdf.indexOf("/DCTDecode", dct + 1)) {
+        qsizetype start = pdf.indexOf("stream", dct);
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (start < 0 || end < 0)
+            break;
+        start += 6;
+        while (start < end && (pdf[start] == '\r' || pdf[start] == '\n'))
+            ++start;
+        pictures.push_back(pdf.mid(start, end - start));
+    }
+    return pictures;
+}
+
+// The largest quantisation step of a JPEG picture (1 at quality 100).
+inline int JpegLargestStep(const QByteArray& jpeg)
+{
+    const auto byte = [&jpeg](qsizetype i) { return i < jpeg.size() ? static_cast<uchar>(jpeg[i]) : 0; };
+    int largest = 0;
+    // The segments up to the start of the scan; a DQT segment holds tables of
+    // 64 steps, each table led by a byte whose high half says 8 or 16 bits.
+    for (qsizetype i = 2; byte(i) == 0xFF && byte(i + 1) != 0xDA && i + 4 <= jpeg.size();) {
+        const int length = byte(i + 2) << 8 | byte(i + 3);
+        if (byte(i + 1) == 0xDB) {
+            for (qsizetype t = i + 4; t < i + 2 + length;) {
+                const bool wide = byte(t) >> 4;
+                for (int k = 0; k < 64; ++k)
+                    largest = std::max(largest, wide ? byte(t + 1 + 2 * k) << 8 | byte(t + 2 + 2 * k) : int(byte(t + 1 + k)));
+                t += 1 + 64 * (wide ? 2 : 1);
+            }
+        }
+        i += 2 + length;
+    }
+    return largest;
 }
 
 // pdffonts: the names of the embedded fonts, without their subset prefix.

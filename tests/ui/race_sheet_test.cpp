@@ -6,6 +6,7 @@
 #include "tools/ui/race_sheet.h"
 
 #include <QDate>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -70,6 +71,8 @@ TEST_F(RaceSheetTest, StartsFromDefaultsAndFileName)
         EXPECT_EQ(In<QComboBox>(s, "eRotor")->currentText(), QStringLiteral("12.5"));
         EXPECT_EQ(In<QComboBox>(s, "eEcs")->currentText(), QStringLiteral("A"));
         EXPECT_EQ(s.Panel1().size(), QSize(749, 248));
+        // In the program's font, as a user sees the sheet and its picture.
+        EXPECT_EQ(QFontInfo(In<QLabel>(s, "lTraction")->font()).family().toStdString(), kLatinFamily);
     };
     const auto picture = RunSheet(QStringLiteral("/somewhere/else/Heat 3.pdf"));
     ASSERT_TRUE(picture);
@@ -77,6 +80,40 @@ TEST_F(RaceSheetTest, StartsFromDefaultsAndFileName)
     QImage image;
     ASSERT_TRUE(image.loadFromData(picture->jpeg, "JPEG"));
     EXPECT_EQ(image.size(), QSize(749, 248));
+}
+
+// The logo beside the program: the sample installation's, where its
+// "lang.ini" names it; one under the default name; none when the named file
+// is missing.
+TEST_F(RaceSheetTest, ShowsTheLogoBesideTheProgram)
+{
+    QImage red(64, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("pdflogo.jpg")), "JPG"));
+    const struct {
+        const char* what;
+        const char* langIni; // null: as installed (the shipped one, first)
+        const char* shown;   // the picture file Image1 holds; null: none
+    } cases[] = {
+        {"sample installation", nullptr, "pictures/pdflogo.jpg"},
+        {"default name", "[common]\n", "pdflogo.jpg"},
+        {"named file missing", "[common]\nexport_logo=pictures/none.jpg\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.langIni)
+            WriteLangIni(QString::fromLatin1(c.langIni));
+        MakeWindow();
+        QImage shown;
+        sheet->fill = [&shown](TfrmInput& s) { shown = In<QLabel>(s, "Image1")->pixmap().toImage(); };
+        ASSERT_TRUE(RunSheet(QStringLiteral("a.pdf"))) << c.what;
+        if (!c.shown) {
+            EXPECT_TRUE(shown.isNull()) << c.what;
+            continue;
+        }
+        const QImage file(dir.filePath(QString::fromLatin1(c.shown)));
+        ASSERT_FALSE(file.isNull()) << c.what;
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32)) << c.what;
+    }
 }
 
 TEST_F(RaceSheetTest, RemembersSixChoicesOnOk)

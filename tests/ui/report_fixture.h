@@ -5,6 +5,7 @@
 #include "device_round_trip_fixture.h"
 #include "tools/pdf_probe.h"
 #include "tools/ui/tfrm_input.h"
+#include "widgets/program_font.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,12 +39,20 @@ public:
 
 class ReportTest : public SampleDeviceTest {
 protected:
+    // The window goes before the program's font does.
+    ~ReportTest() override { window.reset(); }
+
     void SetUp() override
     {
         SampleDeviceTest::SetUp();
         sheet = std::make_shared<SheetDialogs>();
         messages = sheet;
         dialogs = sheet;
+        // The pictures of the sample installation, the race sheet's logo among them.
+        const QDir shipped(ShippedDataPath(QStringLiteral("pictures")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pictures")));
+        for (const QString& name : shipped.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), dir.filePath(QStringLiteral("pictures/") + name))) << name.toStdString();
     }
     void Open(const SampleModel& m)
     {
@@ -61,4 +70,9 @@ protected:
     QStringList Files() const { return QDir(dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden); }
 
     std::shared_ptr<SheetDialogs> sheet;
+
+private:
+    // The report and its race sheet as a user gets them: in the program's
+    // fonts, made before any widget.
+    ProgramFontScope FFont;
 };

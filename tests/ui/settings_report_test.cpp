@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 
 namespace {
@@ -96,6 +98,11 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
     EXPECT_EQ(pictures[0], (pdf_probe::Picture{749, 248, QStringLiteral("jpeg")}));
     for (int i : {1, 2})
         EXPECT_EQ(pictures[i], (pdf_probe::Picture{page.width(), page.height(), QStringLiteral("jpeg")})) << i;
+    // Every picture, the race sheet's too, is a JPEG of quality 100.
+    const std::vector<QByteArray> jpegs = pdf_probe::JpegPictures(ReadFile(QStringLiteral("car.pdf")));
+    ASSERT_EQ(jpegs.size(), 6u);
+    for (const QByteArray& jpeg : jpegs)
+        EXPECT_EQ(pdf_probe::JpegLargestStep(jpeg), 1);
 
     const VERSION& model = window->State().FModel;
     // Chinese interface: captions from cname; page n's top 500 x n + 500 below T.
@@ -113,6 +120,50 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
     const QStringList fonts = pdf_probe::EmbeddedFonts(path);
     EXPECT_TRUE(fonts.contains(QStringLiteral("WenQuanYiMicroHei"))) << fonts.join(',').toStdString();
     EXPECT_EQ(fonts.filter(QStringLiteral("LiberationSans-BoldItalic")).size(), 1) << fonts.join(',').toStdString();
+}
+
+// A Chinese title set in the Latin font's role (as "export_title_lang=0"
+// asks) is written, in the characters it has.
+TEST_F(SettingsReportTest, ChineseTitleInTheLatinRoleIsWritten)
+{
+    AddCommonKeys(QStringLiteral("chsexport_title=赛车设置表\nexport_title_lang=0\n"));
+    Open(Model("CAR_ESC TRELQUIST_456"));
+    ASSERT_TRUE(window->IsChinese());
+    const QString path = dir.filePath(QStringLiteral("title.pdf"));
+    Print(QStringLiteral("title.pdf"));
+    ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("title.pdf")});
+    ExpectShowing(1);
+    ExpectText(path, QStringLiteral("赛车设置表"), 143, 4449);
+}
+
+// The race sheet of the sample installation shows its logo, and so does
+// the report's header picture made from it.
+TEST_F(SettingsReportTest, HeaderShowsTheInstalledLogo)
+{
+    Open(Model("CAR_ESC TRELQUIST_456"));
+    QRect logoArea;
+    sheet->fill = [&logoArea](TfrmInput& s) {
+        const auto* image = s.findChild<QLabel*>(QStringLiteral("Image1"));
+        logoArea = QRect(image->mapTo(&s.Panel1(), QPoint()), image->size());
+    };
+    Print(QStringLiteral("logo.pdf"));
+    ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
+    const std::vector<QByteArray> jpegs = pdf_probe::JpegPictures(ReadFile(QStringLiteral("logo.pdf")));
+    ASSERT_FALSE(jpegs.empty());
+    QImage header;
+    ASSERT_TRUE(header.loadFromData(jpegs.front(), "JPEG"));
+    const QImage logo(dir.filePath(QStringLiteral("pictures/pdflogo.jpg")));
+    ASSERT_EQ(logo.size(), logoArea.size()) << "drawn at the size the sheet shows it";
+    const QImage drawn = header.copy(logoArea);
+    // The same pixels, up to the JPEG's rounding.
+    qint64 difference = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x) {
+            const QRgb a = logo.pixel(x, y), b = drawn.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    EXPECT_LT(difference / (3 * logo.width() * logo.height()), 4) << "mean difference a channel";
 }
 
 TEST_F(SettingsReportTest, AirplaneModelWithCalculatorInEnglish)

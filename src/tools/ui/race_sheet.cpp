@@ -88,10 +88,11 @@ void Fill(WindowServices& window, TfrmInput& sheet, const IniDocument& ini, cons
 {
     sheet.setWindowTitle(window.LangText(QStringLiteral("export_input"), QStringLiteral("Input")));
     sheet.setStyleSheet(window.Window().styleSheet());
-    const QString logo = window.ProgramFolder() + ini.ReadString(kCommon, QStringLiteral("export_logo"),
-                                                                 QStringLiteral("pdflogo.jpg"));
-    if (QFileInfo::exists(logo))
-        window.LoadImageFile(Child<QLabel>(sheet, QStringLiteral("Image1")), logo);
+    // The name is taken below the program folder; a missing file leaves the
+    // picture as designed.
+    const QString logo = ini.ReadString(kCommon, QStringLiteral("export_logo"), QStringLiteral("pdflogo.jpg"));
+    if (!window.LoadImageFile(Child<QLabel>(sheet, QStringLiteral("Image1")), logo))
+        qCWarning(lcTools) << "The race sheet logo" << logo << "does not decode";
 
     for (const TextRole& role : kTexts) {
         const QString text = window.LangText(L1(role.key), QString::fromUtf8(role.def));
