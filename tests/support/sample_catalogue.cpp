@@ -33,7 +33,9 @@ std::vector<SampleDatabase> SampleDatabases()
                         {}};
     DeviceBatches trelquist{
         QStringLiteral("CAR_ESC TRELQUIST_456"),
-        {{{"V3.00"}, {"V3.01"}, {"V3.02@"}, {"V3.10A"}}},
+        // Batches by firmware generation: 3, then 4 and 5 with parameter
+        // sets of their own.
+        {{{"V3.00"}, {"V3.01"}, {"V3.02@"}, {"V3.10A"}}, {{"V4.00"}, {"V4.10A"}}, {{"V5.00"}, {"V5.10A"}}},
         {},
         {},
         {{QStringLiteral("engV3.10A_readme"),
@@ -73,6 +75,10 @@ const std::vector<SampleFirmware>& SampleFirmwares()
         {kSurface, "CAR_ESC", "TRELQUIST_456", "V3.01", 1410, 910},
         {kSurface, "CAR_ESC", "TRELQUIST_456", "V3.02@", 1420, 920},
         {kSurface, "CAR_ESC", "TRELQUIST_456", "V3.10A", 1500, 1000},
+        {kSurface, "CAR_ESC", "TRELQUIST_456", "V4.00", 1520, 1010},
+        {kSurface, "CAR_ESC", "TRELQUIST_456", "V4.10A", 1540, 1020},
+        {kSurface, "CAR_ESC", "TRELQUIST_456", "V5.00", 1560, 1030},
+        {kSurface, "CAR_ESC", "TRELQUIST_456", "V5.10A", 1580, 1040},
         // Lengths off the 16-byte grid: the mask leaves the short tails.
         {kSurface, "CAR_ESC", "QX4C-SL20", "V4.00A", 1205, 611},
         {kSurface, "CAR_ESC", "QX4C-SL20", "V4.02A", 1253, 643},

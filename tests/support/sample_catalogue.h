@@ -14,7 +14,9 @@
 //   AIRPLANE_settings.db3   AIRPLANE_V2 SKY-40A     V2.00 V2.10 V2.20A(beta)
 //                           AIRPLANE_ESC SWIFT-60   batch 1: V1.02 V1.05A V1.50A
 //                                                   batch 2: V2.00A V1.05A, down2=V1.50A
-//   CAR_settings.db3        CAR_ESC TRELQUIST_456   V3.00 V3.01 V3.02@ V3.10A (readme)
+//   CAR_settings.db3        CAR_ESC TRELQUIST_456   batch 1: V3.00 V3.01 V3.02@ V3.10A (readme)
+//                                                   batch 2: V4.00 V4.10A
+//                                                   batch 3: V5.00 V5.10A
 //                           CAR_ESC QX4C-SL20       V4.00A V4.02A (images masked on the device)
 //                           Velmor ESC KES-80HV     V1.20 V1.30A
 //                           BOAT_ESC QX4A-KZ        V1.05 V1.10A

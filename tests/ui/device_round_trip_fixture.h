@@ -73,6 +73,10 @@ inline const std::vector<SampleModel>& ShippedSampleModels()
         // The car model once more in the register framing, whose written part
         // is the full 688 bytes with the tables.
         {"CAR_ESC TRELQUIST_456", sim::Framing::Register, {"V3.01", "TRELQUIST_456", "CAR_ESC"}},
+        // The car's later firmware generations, each with the one table of
+        // 128 or 64 bytes the car devices write back besides their curves.
+        {"CAR_ESC TRELQUIST_456 V4", sim::Framing::Link, {"V4.00", "TRELQUIST_456", "CAR_ESC"}},
+        {"CAR_ESC TRELQUIST_456 V5", sim::Framing::Register, {"V5.00", "TRELQUIST_456", "CAR_ESC"}},
     };
     return models;
 }

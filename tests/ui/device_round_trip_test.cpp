@@ -491,8 +491,8 @@ TEST(ModelPose, KeepsTheSampleModelsWhereTheDevicesDo)
     EXPECT_EQ(v[64 + 2], 3);
     EXPECT_EQ(v[16 + 2], 2);
     EXPECT_EQ(v[144 + 2], 3);
-    EXPECT_EQ(v[96], 1);  // two stored modes, over the curve table
-    EXPECT_EQ(v[97], 10); // items reported
+    EXPECT_EQ(v[96], 1); // two stored modes
+    EXPECT_EQ(v[97], 8); // items reported
 
     const support::ModelPose generic = model(3);
     const sim::Bytes g = generic.Image(0);

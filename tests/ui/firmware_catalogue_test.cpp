@@ -12,15 +12,18 @@
 
 namespace {
 
-// What the sample databases list for each sample model's firmware.
-const std::map<std::string, QStringList>& ExpectedCatalogues()
+// What the sample databases list for each sample model's hardware and
+// firmware.
+const std::map<std::pair<std::string, std::string>, QStringList>& ExpectedCatalogues()
 {
-    static const std::map<std::string, QStringList> lists = {
-        {"SKY-40A", {"V2.20 (Beta)", "V2.10", "V2.00"}},
-        {"TRELQUIST_456", {"V3.10", "V3.01", "V3.00"}},
-        {"KES-80HV", {"V1.30", "V1.20"}},
-        {"SWIFT-60", {"V1.50", "V1.05", "V1.02"}},
-        {"QX4A-KZ", {"V1.10", "V1.05"}},
+    static const std::map<std::pair<std::string, std::string>, QStringList> lists = {
+        {{"SKY-40A", "V2.10"}, {"V2.20 (Beta)", "V2.10", "V2.00"}},
+        {{"TRELQUIST_456", "V3.01"}, {"V3.10", "V3.01", "V3.00"}},
+        {{"TRELQUIST_456", "V4.00"}, {"V4.10", "V4.00"}},
+        {{"TRELQUIST_456", "V5.00"}, {"V5.10", "V5.00"}},
+        {{"KES-80HV", "V1.20"}, {"V1.30", "V1.20"}},
+        {{"SWIFT-60", "V1.02"}, {"V1.50", "V1.05", "V1.02"}},
+        {{"QX4A-KZ", "V1.05"}, {"V1.10", "V1.05"}},
     };
     return lists;
 }
@@ -37,7 +40,7 @@ TEST_P(FirmwareCatalogueTest, EverySampleModelSeesItsCatalogue)
     EXPECT_EQ(BoxText(Names::eController).toStdString(), m.identity.controller);
     EXPECT_EQ(BoxText(Names::eHardware).toStdString(), m.identity.hardware);
     EXPECT_EQ(BoxText(Names::eFirmware).toStdString(), m.identity.firmware);
-    EXPECT_EQ(Entries(), ExpectedCatalogues().at(m.identity.hardware));
+    EXPECT_EQ(Entries(), ExpectedCatalogues().at({m.identity.hardware, m.identity.firmware}));
     EXPECT_EQ(Get<QComboBox>(Names::cbFirmware)->currentIndex(), 0);
     for (const char* name : {Names::eController, Names::eHardware, Names::eFirmware, Names::cbFirmware, Names::btnUpgrade})
         EXPECT_TRUE(Enabled(name)) << name;

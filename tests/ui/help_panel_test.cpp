@@ -272,6 +272,16 @@ TEST_F(HelpFocusTest, StoredModeNameKeepsFifteenCharacters)
     name->setText(QStringLiteral("short"));
     press(Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(name->text(), QStringLiteral("shor")) << "a shorter name edits as usual";
+
+    // A full name, as the device sends it filled with blanks, selected and
+    // typed over: the typing replaces it.
+    name->setText(QStringLiteral("MODE 1         "));
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(name, &selectAll);
+    EXPECT_EQ(name->selectedText(), QStringLiteral("MODE 1         "));
+    press(Qt::Key_R, QStringLiteral("R"));
+    press(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(name->text(), QStringLiteral("Ra"));
 }
 
 } // namespace

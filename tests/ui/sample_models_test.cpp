@@ -8,7 +8,6 @@
 #include "pages/page_plan.h"
 
 #include <QDir>
-#include <QScrollArea>
 #include <set>
 
 namespace {
@@ -61,26 +60,6 @@ TEST_F(SampleModelsTest, EveryItemLiesOnAPageTheSideBarShows)
                 << "item " << item << " (" << caption->text().toStdString() << ") cannot be reached";
         }
     }
-}
-
-// Presses into the plot or on the bars of an editor, each press where the
-// user would try to change the table, and ends with Ok.
-void TryToChange(QDialog& editor)
-{
-    if (auto* plot = editor.findChild<PlotGrid*>(QStringLiteral("PlotGrid1"))) {
-        for (double x : {100.0, 200.0, 300.0, 400.0, 500.0})
-            for (double y : {70.0, 200.0})
-                ASSERT_TRUE(pointer::Click(plot, {x, y}));
-    } else if (auto* strip = editor.findChild<BarStrip*>()) {
-        auto* list = editor.findChild<QScrollArea*>(QStringLiteral("HorzListBox1"));
-        const double top = editor.findChild<QLabel*>(QStringLiteral("Label1"))->text().toDouble();
-        const QPoint at = strip->PositionOf(strip->Count() / 2, top);
-        list->ensureVisible(at.x(), at.y());
-        ASSERT_TRUE(pointer::Click(strip, at));
-    } else {
-        FAIL() << "no plot and no bars in " << user::NameOf(editor);
-    }
-    ASSERT_TRUE(user::Press(Button(editor, "btnOk")));
 }
 
 TEST_F(SampleModelsTest, EveryTableCanBeChangedInItsEditor)

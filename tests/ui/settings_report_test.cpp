@@ -92,9 +92,8 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
     const QSize page = PagePicture();
     const auto pictures = pdf_probe::Pictures(path);
     // The header, two pages, then the editors in page and group order:
-    // item 16 (speed curve) of page 1, items 10 (frequency curve) and 12
-    // (curve) of page 2.
-    ASSERT_EQ(pictures.size(), 6u);
+    // item 16 (speed curve) of page 1, item 12 (curve) of page 2.
+    ASSERT_EQ(pictures.size(), 5u);
     EXPECT_EQ(pictures[0], (pdf_probe::Picture{749, 248, QStringLiteral("jpeg")}));
     for (int i : {1, 2})
         EXPECT_EQ(pictures[i], (pdf_probe::Picture{page.width(), page.height(), QStringLiteral("jpeg")})) << i;
@@ -108,14 +107,12 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
     // Chinese interface: captions from cname; page n's top 500 x n + 500 below T.
     ExpectText(path, model.tabs[0].cname, 138 + 5 + 60, 4454 - 1000);
     ExpectText(path, model.tabs[1].cname, 138 + 5 + 60, 4454 - 1500);
-    // The curve editors of page n share y = n x 500 + 1500; the frequency
-    // curve lies its height + 100 lower.
+    // The curve editors of page n share y = n x 500 + 1500.
     ExpectText(path, model.items[16].cname, 203, 4454 - 2000);
-    ExpectText(path, model.items[10].cname, 203, 4454 - 2500 - pictures[4].height - 100);
     ExpectText(path, model.items[12].cname, 203, 4454 - 2500);
     ExpectText(path, QStringLiteral("Setup"), 143, 4449);
     // The version line: 150 below a picture of the last height at its own y.
-    ExpectText(path, QStringLiteral("固件版本"), 143, 4454 - 2500 - pictures[5].height - 150);
+    ExpectText(path, QStringLiteral("固件版本"), 143, 4454 - 2500 - pictures[4].height - 150);
 
     const QStringList fonts = pdf_probe::EmbeddedFonts(path);
     EXPECT_TRUE(fonts.contains(QStringLiteral("WenQuanYiMicroHei"))) << fonts.join(',').toStdString();
@@ -166,6 +163,23 @@ TEST_F(SettingsReportTest, HeaderShowsTheInstalledLogo)
     EXPECT_LT(difference / (3 * logo.width() * logo.height()), 4) << "mean difference a channel";
 }
 
+// A frequency curve lies its height + 100 below the y its page's curve
+// editors share.
+TEST_F(SettingsReportTest, FrequencyCurveLiesBelowTheCurvesOfItsPage)
+{
+    UseDefaultLayout();
+    Open(Model("CAR_ESC TRELQUIST_456 V5"));
+    const QString path = dir.filePath(QStringLiteral("brake.pdf"));
+    Print(QStringLiteral("brake.pdf"));
+    ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
+    const auto pictures = pdf_probe::Pictures(path);
+    // The header, the page and the brake table's editor.
+    ASSERT_EQ(pictures.size(), 3u);
+    const VERSION& model = window->State().FModel;
+    ASSERT_EQ(model.items[2].Mode(), ItemMode::FrequencyCurve);
+    ExpectText(path, model.items[2].cname, 203, 4454 - 2000 - pictures[2].height - 100);
+}
+
 TEST_F(SettingsReportTest, AirplaneModelWithCalculatorInEnglish)
 {
     UseDefaultLayout();
@@ -206,7 +220,7 @@ TEST_F(SettingsReportTest, ItemListedTwiceIsDrawnOnce)
     Open(Model("CAR_ESC TRELQUIST_456"));
     Print(QStringLiteral("twice.pdf"));
     ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
-    EXPECT_EQ(pdf_probe::Pictures(dir.filePath(QStringLiteral("twice.pdf"))).size(), 6u);
+    EXPECT_EQ(pdf_probe::Pictures(dir.filePath(QStringLiteral("twice.pdf"))).size(), 5u);
 }
 
 TEST_F(SettingsReportTest, CancelledReportEndsOnTheStartPage)

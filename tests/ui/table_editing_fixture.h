@@ -1,22 +1,15 @@
 #pragma once
 
-// A demo model with an item of every table kind on one page, the speed
-// lists its tables link to, and dialogs that run a script on each editor
-// the window opens, as the user would while the editor is up.
+// A demo model with an item of every table kind on one page and the speed
+// lists its tables link to, with dialogs that run a script on each editor
+// the window opens (table_editor_actions.h).
 
 #include "parameter_pages_fixture.h"
-#include "user_actions.h"
+#include "table_editor_actions.h"
 
 #include "pages/ui/tfrm_adjust.h"
 #include "pages/ui/tfrm_graph.h"
 #include "pages/ui/tfrm_graph2.h"
-#include "widgets/bar_strip.h"
-#include "widgets/plot_grid.h"
-
-#include <QAbstractButton>
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <functional>
 
 // Items (0-based): 0 bottom and 1 top of the speed range, 2 a speed curve
 // (mode 9) locked by the list of item 3, 4 a speed table (mode 3), 5 a byte
@@ -38,67 +31,6 @@ inline QString TablesModel()
         "item9_mode=12\nitem9_evalue=Default|Custom\nitem9_cname=刹车频率\n");
 }
 
-// Runs the test's script on every dialog the window runs modally; without
-// a script the dialog is answered with modalResult.
-class EditorDialogs : public FakeDialogs {
-public:
-    int ExecModal(QDialog& dialog) override
-    {
-        const int answer = FakeDialogs::ExecModal(dialog);
-        if (!script)
-            return answer;
-        // Shown as a modal run shows it; the script's Ok or Cancel ends it.
-        dialog.show();
-        dialog.setResult(0);
-        script(dialog);
-        dialog.hide();
-        return dialog.result();
-    }
-    std::function<void(QDialog&)> script;
-};
-
-// A button of an editor, by name.
-inline QAbstractButton* Button(const QWidget& editor, const char* name)
-{
-    return editor.findChild<QAbstractButton*>(QString::fromLatin1(name));
-}
-
-namespace pointer {
-
-inline void Send(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
-
-// A press, moves and a release with one button, as the mouse delivers them.
-inline ::testing::AssertionResult Drag(QWidget* target, std::vector<QPointF> path, Qt::MouseButton button = Qt::LeftButton)
-{
-    ::testing::AssertionResult reachable = user::Reachable(target);
-    if (!reachable || path.empty())
-        return reachable;
-    Send(target, QEvent::MouseButtonPress, path.front(), button, button);
-    for (std::size_t i = 1; i < path.size(); ++i)
-        Send(target, QEvent::MouseMove, path[i], Qt::NoButton, button);
-    Send(target, QEvent::MouseButtonRelease, path.back(), button, Qt::NoButton);
-    return ::testing::AssertionSuccess();
-}
-
-inline ::testing::AssertionResult Click(QWidget* target, QPointF at, Qt::MouseButton button = Qt::LeftButton)
-{
-    return Drag(target, {at}, button);
-}
-
-// Where the plot of a curve editor shows point p at value v: the inverse of
-// the editors' pointer mapping (x = 2 (p + 8), y = 286 - 16 - v), with a
-// 64-point curve's points four apart.
-inline QPointF OnCurve(int point, int value, bool shortCurve = false)
-{
-    const int p = shortCurve ? 4 * point : point;
-    return {2.0 * (p + 8), 286.0 - 16 - value};
-}
-
-} // namespace pointer
 
 class TableEditingTest : public ParameterPagesTest {
 protected:

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -151,6 +153,29 @@ inline ::testing::AssertionResult Enter(QDoubleSpinBox* box, double value)
     if (box->isReadOnly())
         return ::testing::AssertionFailure() << NameOf(*box) << " is read-only";
     box->setValue(value);
+    emit box->editingFinished();
+    return ::testing::AssertionSuccess();
+}
+
+// A text box's text replaced by typing: everything in it selected, then
+// each character pressed as a key, so that the box's key handlers see them.
+inline ::testing::AssertionResult Type(QLineEdit* box, const QString& text)
+{
+    ::testing::AssertionResult reachable = Reachable(box);
+    if (!reachable || !box)
+        return reachable;
+    if (box->isReadOnly())
+        return ::testing::AssertionFailure() << NameOf(*box) << " is read-only";
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : text) {
+        // Letters, digits and the blank have their upper-case code as key.
+        const int key = c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &release);
+    }
     emit box->editingFinished();
     return ::testing::AssertionSuccess();
 }

@@ -302,6 +302,11 @@ bool ItemHandlers::itemKeyDown(QWidget* sender, QKeyEvent* event)
     // Moving the focus on is no editing key.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
         return false;
+    // Typing over a selection, or selecting all, never makes the name
+    // longer: a user can then type a new name over the one the device sent,
+    // which always fills the 15 characters with blanks.
+    if (name->hasSelectedText() || event->matches(QKeySequence::SelectAll))
+        return false;
     // A full name loses its last character to any key; the key's own action
     // is dropped, but a character typed with it still goes in, so the name
     // never grows past 15 characters and Backspace cuts exactly one.
