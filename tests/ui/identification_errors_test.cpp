@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(BrokenSections, IdentificationErrorsTest, ::testing::Va
                          });
 
 // Every sample model with its pages broken part way, in both languages: a
-// track bar whose list or minimum is no number, or (the airplane model has
-// no track bar) a group entry that is none.
+// track bar whose list or minimum is no number, a range list that does not
+// advance, or (for models without a track bar) a group entry that is none.
 struct BrokenModel {
     int model; // of ShippedSampleModels()
     Replacements replace;
@@ -136,9 +136,11 @@ const BrokenModel kBrokenModels[] = {
     {0, {{"tab1_group=0,1,2,3,4,5,6,7", "tab1_group=0,1,2,3,4,5,x,7"}}},
     {1, kCarTrackList},
     {2, {{"item4_min=0", "item4_min=x"}}},
-    {3, {{"value=0-100/5", "value=low|5|100"}}},
-    {4, {{"item3_min=0", "item3_min=x"}}},
+    {3, {{"value=0.5-2/0.5", "value=0.5-2/0"}}},
+    {4, {{"tab1_group=0,1,2,3,4", "tab1_group=0,1,x,3,4"}}},
     {5, kCarTrackList},
+    {6, {{"tab1_group=0,-,1,2,3", "tab1_group=0,-,1,x,3"}}},
+    {7, {{"tab1_group=0,1,2", "tab1_group=0,x,2"}}},
 };
 
 class BrokenPagesWriteNothingTest : public BrokenModelTest, public ::testing::WithParamInterface<BrokenModel> {

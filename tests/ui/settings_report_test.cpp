@@ -99,7 +99,7 @@ TEST_F(SettingsReportTest, CarModelWithRaceSheetAndCurves)
         EXPECT_EQ(pictures[i], (pdf_probe::Picture{page.width(), page.height(), QStringLiteral("jpeg")})) << i;
     // Every picture, the race sheet's too, is a JPEG of quality 100.
     const std::vector<QByteArray> jpegs = pdf_probe::JpegPictures(ReadFile(QStringLiteral("car.pdf")));
-    ASSERT_EQ(jpegs.size(), 6u);
+    ASSERT_EQ(jpegs.size(), pictures.size());
     for (const QByteArray& jpeg : jpegs)
         EXPECT_EQ(pdf_probe::JpegLargestStep(jpeg), 1);
 
