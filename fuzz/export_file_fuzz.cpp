@@ -5,6 +5,7 @@
 // every value.
 #include "core/ini_document.h"
 #include "core/numbers.h"
+#include "core/utf8_text.h"
 #include "core/utils.h"
 #include "fuzz_support.h"
 #include "pages/page_plan.h"
@@ -60,8 +61,7 @@ void ImportFile(FuzzedDataProvider& in)
 {
     const std::vector<ImportItem> items = ItemsFrom(in);
     QByteArray bytes = QByteArray::fromStdString(in.ConsumeRemainingBytesAsString());
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+    bytes.remove(0, LeadingByteOrderMarks(bytes));
     const IniDocument file = IniDocument::FromText(QString::fromUtf8(bytes));
     const QStringList sections = file.SectionNames();
     if (sections.isEmpty())

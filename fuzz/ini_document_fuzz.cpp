@@ -1,9 +1,10 @@
 // "lang.ini" and every other ini file the program reads: a file that loads
-// is saved unchanged but for its line ends (nothing read is dropped, a file
-// cut inside a character does not load), an ini document written out and
-// read again gives the same sections, keys and values, and writing one value
-// changes that value and nothing else.
+// is saved unchanged but for its line ends and the byte-order marks it
+// starts with (nothing read is dropped, a file cut inside a character does
+// not load), an ini document saved and loaded again gives the same sections,
+// keys and values, and writing one value changes that value and nothing else.
 #include "core/ini_document.h"
+#include "core/utf8_text.h"
 #include "fuzz_support.h"
 
 #include <map>
@@ -42,6 +43,9 @@ QString AsRead(QString value)
     return value.trimmed();
 }
 
+// What a save writes, as the next load reads it.
+IniDocument SavedAndLoaded(const IniDocument& ini) { return IniDocument::FromBytes(ini.Text().toUtf8()); }
+
 } // namespace
 
 const fuzz::Application fuzz::kApplication = fuzz::Application::None;
@@ -58,15 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const QByteArray bytes = QByteArray::fromStdString(file);
     IniDocument ini = IniDocument::FromBytes(bytes);
     if (ini.GetLoadResult() == IniDocument::LoadResult::Loaded) {
-        const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+        const QByteArray body = bytes.sliced(LeadingByteOrderMarks(bytes));
         FUZZ_CHECK(WithoutLineEnds(ini.Text().toUtf8()) == WithoutLineEnds(body), "a save would change the file");
     }
     QStringList sections;
     const Snapshot before = Read(ini, &sections);
 
-    // Written out and read again: the same document.
+    // Saved and loaded again: the same document.
     QStringList again;
-    FUZZ_CHECK(Read(IniDocument::FromText(ini.Text()), &again) == before, "text read back differs");
+    FUZZ_CHECK(Read(SavedAndLoaded(ini), &again) == before, "text read back differs");
     FUZZ_CHECK(again == sections, "sections read back differ");
     for (const QString& section : sections)
         (void)ini.ReadInteger(section, QStringLiteral("x"), 0);
@@ -88,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     QStringList after;
     Snapshot expected = before;
     expected[std::pair(section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded())] = AsRead(value);
-    const IniDocument written = IniDocument::FromText(ini.Text());
+    const IniDocument written = SavedAndLoaded(ini);
     FUZZ_CHECK(written.Value(section, key) == AsRead(value), fuzz::Printable(section + u'/' + key + u'=' + value));
     FUZZ_CHECK(Read(written, &after) == expected, fuzz::Printable(section + u'/' + key + u'=' + value));
     return 0;

@@ -63,9 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     CheckStream(data, size);
 
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));
-    QByteArrayView text = bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text = text.sliced(3);
+    const QByteArrayView text = bytes.sliced(LeadingByteOrderMarks(bytes));
     const std::optional<QString> decoded = DecodeUtf8(text);
     const RecorderFile byIni = decoded ? RecorderFileFrom(IniDocument::FromText(*decoded)) : RecorderFile();
     const RecorderFile streamed = RecorderFileFromBytes(bytes);

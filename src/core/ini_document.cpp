@@ -96,8 +96,7 @@ IniDocument IniDocument::FromFile(const QString& path)
 IniDocument IniDocument::FromBytes(QByteArray bytes)
 {
     IniDocument doc;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+    bytes.remove(0, LeadingByteOrderMarks(bytes));
     const std::optional<QString> text = DecodeUtf8(bytes);
     doc.FLoadResult = text ? LoadResult::Loaded : LoadResult::Failed;
     // What could be decoded is still read; the document is never saved.

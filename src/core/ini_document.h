@@ -9,7 +9,7 @@
 // An ini file held in memory, as "lang.ini", "version_control.ini", recorder
 // and export files use it.
 //
-// Reading: UTF-8 (a leading byte-order mark skipped); lines end at CR, LF or
+// Reading: UTF-8 (the byte-order marks it starts with skipped); lines end at CR, LF or
 // CRLF and are trimmed; empty lines and lines starting with ";" are skipped;
 // lines before the first section are ignored; section and key names ignore
 // case and the first occurrence wins; a key present with an empty value reads

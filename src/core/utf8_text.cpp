@@ -51,6 +51,14 @@ std::optional<QString> DecodeUtf8(QByteArrayView bytes)
     return text;
 }
 
+qsizetype LeadingByteOrderMarks(QByteArrayView bytes)
+{
+    qsizetype at = 0;
+    while (bytes.sliced(at).startsWith(kUtf8ByteOrderMark))
+        at += kUtf8ByteOrderMark.size();
+    return at;
+}
+
 qsizetype Utf8CharacterEnd(QByteArrayView bytes, qsizetype at)
 {
     const qsizetype end = std::min(bytes.size(), at + 3);

@@ -14,6 +14,16 @@
 // A leading byte-order mark decodes as the character U+FEFF, like any other:
 // whether a mark is skipped is the reader's rule, not the decoder's.
 
+// The UTF-8 byte-order mark.
+inline constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF", 3);
+
+// How many bytes of UTF-8 byte-order marks a text starts with: every one,
+// a second too. A tool that adds a mark in front of a file that had one
+// leaves two; the second kept as a character would make the first line
+// something else, and a save would write it back as the mark that the next
+// load skips, so the file would read otherwise after a save.
+qsizetype LeadingByteOrderMarks(QByteArrayView bytes);
+
 // The text of bytes that are UTF-8 as a whole; nullopt for any others.
 std::optional<QString> DecodeUtf8(QByteArrayView bytes);
 

@@ -47,6 +47,16 @@ std::optional<QString> DecodeByMark(const QByteArray& bytes)
     return QString(decoder(bytes));
 }
 
+// Every mark a text starts with, a second one too, is no character of the
+// help (the decoder skips only the first).
+QString WithoutLeadingMarks(QString text)
+{
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar(QChar::ByteOrderMark))
+        ++marks;
+    return text.remove(0, marks);
+}
+
 } // namespace
 
 QString FixedHelpKey(int tag, bool lcdProgramBox)
@@ -165,18 +175,16 @@ QByteArray ReadHelpBytes(const QString& fullName, qint64 limit)
 
 QString DecodeHelpText(const QByteArray& bytes)
 {
-    if (const auto marked = DecodeByMark(bytes))
-        return *marked;
+    if (auto marked = DecodeByMark(bytes))
+        return WithoutLeadingMarks(*std::move(marked));
     if (std::optional<QString> utf8 = DecodeUtf8(bytes))
-        return *std::move(utf8);
+        return WithoutLeadingMarks(*std::move(utf8));
     return FromGb18030(bytes);
 }
 
 QString HelpTextFileContents(const QByteArray& bytes)
 {
     QString text = DecodeHelpText(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineBreak);
     // A final line break ends the last line; it opens no new one.
@@ -190,8 +198,8 @@ QString HelpTextFileContents(const QByteArray& bytes)
 
 QString DecodeHelpPage(const QByteArray& bytes)
 {
-    if (const auto marked = DecodeByMark(bytes))
-        return *marked;
+    if (auto marked = DecodeByMark(bytes))
+        return WithoutLeadingMarks(*std::move(marked));
     // The charset a page names is looked for in its head only.
     static const QRegularExpression gbCharset(QStringLiteral("charset\\s*=\\s*[\"']?\\s*(gb2312|gbk|gb18030)"),
                                               QRegularExpression::CaseInsensitiveOption);

@@ -18,10 +18,12 @@ RecorderFileReader::RecorderFileReader(int64_t maxSamples)
 void RecorderFileReader::Feed(QByteArrayView bytes)
 {
     if (!FHeadDone) {
-        // The byte-order mark is looked for in the first three bytes of the
-        // file, whatever pieces they come in.
+        // The byte-order marks are looked for at the start of the file,
+        // whatever pieces they come in: the head waits while what is left
+        // of it could still be the beginning of one more mark.
         FHead.append(bytes);
-        if (FHead.size() >= 3)
+        FHead.remove(0, LeadingByteOrderMarks(FHead));
+        if (!kUtf8ByteOrderMark.startsWith(FHead))
             TakeHead();
         return;
     }
@@ -32,8 +34,7 @@ void RecorderFileReader::TakeHead()
 {
     FHeadDone = true;
     QByteArray head = std::exchange(FHead, QByteArray());
-    if (head.startsWith("\xEF\xBB\xBF"))
-        head.remove(0, 3);
+    head.remove(0, LeadingByteOrderMarks(head));
     Decode(head);
 }
 
@@ -91,7 +92,7 @@ void RecorderFileReader::TakeLine(QStringView line)
 RecorderFile RecorderFileReader::Finish()
 {
     if (!FHeadDone)
-        TakeHead(); // a file shorter than a byte-order mark
+        TakeHead(); // a file that ends inside its marks
     if (!FDecoder.EndedWell()) // a bad byte, or a file cut inside a character
         return RecorderFile();
     if (!FPastSetup && !FPartial.isEmpty())

@@ -9,7 +9,7 @@
 #include <QStringView>
 
 // Reads a recorder file piece by piece as the ini text it is (the rules of
-// IniDocument: UTF-8, a leading byte-order mark skipped, lines ending at CR,
+// IniDocument: UTF-8, the byte-order marks it starts with skipped, lines ending at CR,
 // LF or CRLF and trimmed, ";" lines skipped, names without regard to case,
 // the first occurrence winning), keeping only the values of the keys the
 // table shows, each as its row's few bytes (RecorderFileBuilder).
@@ -26,7 +26,7 @@ private:
     void TakeLine(QStringView line);
 
     Utf8PieceDecoder FDecoder;
-    QByteArray FHead;          // the first bytes, until a byte-order mark is ruled out
+    QByteArray FHead;          // the first bytes, until no more byte-order marks can follow
     bool FHeadDone = false;
     QString FPartial;          // a line the last piece ended inside
     bool FInSetup = false;     // in the first section "setup"

@@ -158,6 +158,30 @@ TEST_F(IniFileTest, SaveChangesOnlyTheWrittenLines)
     EXPECT_FALSE(reread.HasKey("evil", "x"));
 }
 
+// A tool that puts a mark in front of a file that had one leaves two: the
+// file reads as it was meant, and a value written to it is there after a save
+// and a load (a second mark kept as a character would hide "[common]", the
+// write would go to a second one at the end, and the next load, skipping the
+// mark again, would find the first one).
+TEST_F(IniFileTest, EveryLeadingByteOrderMarkIsSkippedAndASaveKeepsTheWrite)
+{
+    for (const QByteArray& marks : {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF")}) {
+        const QString path = Path("lang.ini");
+        WriteAll(path, marks + "[common]\r\nlang=1\r\n");
+        IniDocument ini = IniDocument::FromFile(path);
+        ASSERT_EQ(ini.GetLoadResult(), IniDocument::LoadResult::Loaded);
+        EXPECT_EQ(ini.SectionNames(), QStringList{QStringLiteral("common")});
+        EXPECT_TRUE(ini.ReadBool("common", "lang", false));
+        ini.WriteBool("common", "lang", false);
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(ReadAll(path), "[common]\r\nlang=0\r\n");
+        EXPECT_FALSE(IniDocument::FromFile(path).ReadBool("common", "lang", true)) << marks.size() / 3 << " marks";
+    }
+    // A mark further on is a character of its line.
+    const IniDocument inner = IniDocument::FromBytes("[common]\n\xEF\xBB\xBFlang=0\n");
+    EXPECT_FALSE(inner.HasKey("common", "lang"));
+}
+
 TEST_F(IniFileTest, UnchangedDocumentSavesByteIdentical)
 {
     const QString path = Path("same.ini");

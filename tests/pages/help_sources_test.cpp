@@ -16,6 +16,8 @@ TEST(HelpSources, HelpTextsDecodeByMarkUtf8OrGb18030)
         const char* text; // UTF-8
     } cases[] = {
         {QByteArray::fromHex("efbbbf") + "plain", "plain"},
+        {QByteArray::fromHex("efbbbfefbbbf") + "plain", "plain"},   // every leading mark, not only the first
+        {QByteArray::fromHex("fffefffe2d4e4100"), "中A"},      // UTF-16LE, two marks
         {QByteArray::fromHex("fffe2d4e4100"), "中A"},          // UTF-16LE with its mark
         {QByteArray::fromHex("e4b8ad"), "中"},                 // UTF-8 without a mark
         {QByteArray::fromHex("b0ef41"), "帮A"},                // GB18030

@@ -169,12 +169,14 @@ TEST(RecorderFile, StreamedReadFollowsTheIniRules)
         "[setup]\ncount=2\nrpm1=5\xE4\xBD",                              // cut inside a character
         "[set",
         "\xEF\xBB",
+        "\xEF\xBB\xBF\xEF\xBB\xBF[setup]\ncount=2\nrpm1=9\n",                    // two marks
+        "\xEF\xBB\xBF\xEF\xBB",                                                 // cut inside the second
         "",
     };
     for (const char* text : texts) {
         const QByteArray bytes(text);
         QByteArray decoded = bytes;
-        if (decoded.startsWith("\xEF\xBB\xBF"))
+        while (decoded.startsWith("\xEF\xBB\xBF"))
             decoded.remove(0, 3);
         const std::optional<QString> utf8 = DecodeUtf8(decoded);
         const RecorderFile expected = utf8 ? RecorderFileFrom(IniDocument::FromText(*utf8)) : RecorderFile();
@@ -189,6 +191,7 @@ TEST(RecorderFile, StreamedReadFollowsTheIniRules)
         EXPECT_EQ(byBytes.summary, expected.summary) << text;
     }
     EXPECT_EQ(Rows(RecorderFileFromBytes("[setup]\ncount=2\nrpm1=5\n")), (RowList{{"5", "0.00", "0.00"}}));
+    EXPECT_EQ(Rows(RecorderFileFromBytes("\xEF\xBB\xBF\xEF\xBB\xBF[setup]\ncount=2\nrpm1=5\n")), (RowList{{"5", "0.00", "0.00"}}));
     EXPECT_EQ(Rows(RecorderFileFromBytes("[setup]\ncount=2\nrpm1=5\n;\xFF\n")), RowList{}) << "not UTF-8";
     EXPECT_EQ(Rows(RecorderFileFromBytes("[setup]\ncount=2\nrpm1=5\n;\xE4\xBD")), RowList{}) << "ends inside a character";
 }

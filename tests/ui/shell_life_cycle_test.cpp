@@ -128,6 +128,24 @@ TEST_F(ShellLifeCycleTest, ExitWritesLanguageAndCalculatorFieldsAndKeepsOtherLin
     EXPECT_TRUE(again.IsChecked(QStringLiteral("English1")));
 }
 
+// A file another tool marked twice: its texts are read at start, and the
+// language chosen is the one the next start finds.
+TEST_F(ShellLifeCycleTest, ALanguageFileWithTwoByteOrderMarksKeepsTheChoiceMadeBeforeExit)
+{
+    WriteFile(QStringLiteral("lang.ini"), "\xEF\xBB\xBF\xEF\xBB\xBF[common]\nlang=0\nengTitle=Marked\n");
+    TfrmInterface& w = MakeWindow();
+    EXPECT_TRUE(w.IsChecked(QStringLiteral("English1")));
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Marked ")));
+    ASSERT_TRUE(user::Choose(w.MenuItem(QStringLiteral("Chinese1"))));
+    window.reset();
+
+    const QByteArray saved = ReadFile(QStringLiteral("lang.ini"));
+    EXPECT_TRUE(saved.startsWith("[common]\nlang=1\n")) << saved.toStdString();
+    EXPECT_EQ(saved.count("[common]"), 1);
+    TfrmInterface& again = MakeWindow();
+    EXPECT_TRUE(again.IsChecked(QStringLiteral("Chinese1")));
+}
+
 TEST_F(ShellLifeCycleTest, ExitFromTheGovernorPageShowsTheFirstPageBeforeSaving)
 {
     // A governor model of three pages, chosen as a demo; its third entry
