@@ -212,6 +212,30 @@ QString OneLine(QString text)
     return text;
 }
 
+namespace {
+
+// Characters of East Asian scripts and their full-width signs, which take no
+// blank beside them: CJK radicals to Yi, Hangul syllables, compatibility
+// ideographs and forms, full-width forms, and every character beyond the
+// first plane (a trailing low surrogate; the ideograph extensions live
+// there).
+bool IsEastAsianWide(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) || c.isLowSurrogate()
+        || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+        || (u >= 0xFFE0 && u <= 0xFFE6);
+}
+
+} // namespace
+
+QString LabelBeforeValue(const QString& label)
+{
+    if (label.isEmpty() || label.back().isSpace() || IsEastAsianWide(label.back()))
+        return label;
+    return label + u' ';
+}
+
 QString ByteToBitString(uint8_t b)
 {
     QString bits(8, u'0');

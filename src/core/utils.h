@@ -44,6 +44,13 @@ QStringList ExpandValueList(const QString& text);
 // The text as one line of a file: every CR LF pair, CR and LF a blank.
 QString OneLine(QString text);
 
+// A label as it stands directly before a value ("Controller: " + name):
+// with one blank after it, which "lang.ini" cannot hold at the end of a
+// value (values are trimmed). A label that ends in a blank keeps it alone,
+// and one that ends in a Chinese character or full-width sign gets none,
+// as Chinese sets no blank between a label and its value.
+QString LabelBeforeValue(const QString& label);
+
 // Eight "0"/"1" characters, bit 0 first.
 QString ByteToBitString(uint8_t b);
 

@@ -1,5 +1,7 @@
 #include "link/box_texts.h"
 
+#include "core/utils.h"
+
 QString ScanButtonText(bool scanning, bool chinese, const BoxTextLookup& text)
 {
     if (scanning)
@@ -15,7 +17,8 @@ QString ChannelLoopSummary(int ok, int failed, bool chinese, const BoxTextLookup
     if (chinese)
         return QString::number(ok) + text(QStringLiteral("ChannelFinish"), QStringLiteral("个通道更新固件完成，"))
             + QString::number(failed) + text(QStringLiteral("ChannelFail"), QStringLiteral("个通道更新固件失败"));
-    return text(QStringLiteral("ChannelFinish"), QStringLiteral("Update the firmware successfully ")) + QString::number(ok)
-        + QStringLiteral("channels, ") + text(QStringLiteral("ChannelFail"), QStringLiteral("Update the firmware failed "))
+    return LabelBeforeValue(text(QStringLiteral("ChannelFinish"), QStringLiteral("Update the firmware successfully ")))
+        + QString::number(ok) + QStringLiteral("channels, ")
+        + LabelBeforeValue(text(QStringLiteral("ChannelFail"), QStringLiteral("Update the firmware failed ")))
         + QString::number(failed) + QStringLiteral("channels");
 }

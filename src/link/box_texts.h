@@ -15,5 +15,6 @@ QString ScanButtonText(bool scanning, bool chinese, const BoxTextLookup& text);
 
 // The summary after the channel firmware loop: how many channels were
 // flashed and how many failed; channels that could not be selected are not
-// counted. The English form puts no blank between a count and "channels".
+// counted. The English form puts no blank between a count and "channels";
+// the text before each count keeps one blank after it (LabelBeforeValue).
 QString ChannelLoopSummary(int ok, int failed, bool chinese, const BoxTextLookup& text);

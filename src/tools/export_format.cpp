@@ -124,9 +124,9 @@ QByteArray ExportFileBytes(const ExportTexts& texts, const ExportPages& pages)
     const QString section = ExportSection(pages.controller, pages.hardware, pages.firmware);
     Writer listing(section);
     listing.Line(texts.top);
-    listing.Line(texts.controller + pages.controller);
-    listing.Line(texts.hardware + pages.hardware);
-    listing.Line(texts.firmware + pages.firmware);
+    listing.Line(LabelBeforeValue(texts.controller) + pages.controller);
+    listing.Line(LabelBeforeValue(texts.hardware) + pages.hardware);
+    listing.Line(LabelBeforeValue(texts.firmware) + pages.firmware);
     listing.Line(QString());
     listing.Line(texts.bottom);
     QStringList values;

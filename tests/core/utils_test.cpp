@@ -173,6 +173,28 @@ TEST(ExpandValueList, IgnoresTheLocale)
     QLocale::setDefault(previous);
 }
 
+// A label before a value gets the blank a "lang.ini" value cannot end in,
+// unless it has one or is Chinese.
+TEST(LabelBeforeValue, LatinLabelsGetOneBlankChineseOnesNone)
+{
+    const struct {
+        const char* label;
+        const char* shown;
+    } cases[] = {
+        {"Controller:", "Controller: "},
+        {"Controller: ", "Controller: "},       // a default with its blank keeps one
+        {"Update the firmware successfully", "Update the firmware successfully "},
+        {"Firmware\t", "Firmware\t"},
+        {"器件类型：", "器件类型："},            // full-width colon
+        {"固件版本", "固件版本"},                // ideograph
+        {"\xF0\xA0\x80\x80", "\xF0\xA0\x80\x80"}, // an ideograph beyond the first plane
+        {"版本:", "版本: "},                     // an ASCII colon takes the blank
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabelBeforeValue(QString::fromUtf8(c.label)), QString::fromUtf8(c.shown)) << c.label;
+}
+
 TEST(ByteToBitString, BitZeroFirst)
 {
     EXPECT_EQ(ByteToBitString(0x01), "10000000");

@@ -238,9 +238,8 @@ TEST_P(ChannelFirmwareSweep, ChannelFirmwareLoop)
             flashed += esc->Flashes() > flashes[channel] ? 1 : 0;
             EXPECT_EQ(sim::Hex(esc->StoredMode(0)), sim::Hex(settings[channel])) << "channel " << channel;
         }
-        const QRegularExpression counts(QLatin1Char('^') + QRegularExpression::escape(Text("ChannelFinish"))
-                                        + QStringLiteral("(\\d+)channels, ") + QRegularExpression::escape(Text("ChannelFail"))
-                                        + QStringLiteral("(\\d+)channels$"));
+        static const QRegularExpression counts(
+            QStringLiteral("^Firmware updated: (\\d+)channels, Firmware update failed: (\\d+)channels$"));
         const QRegularExpressionMatch match = counts.match(summary());
         if (match.hasMatch()) {
             const int ok = match.captured(1).toInt();

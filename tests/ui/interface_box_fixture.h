@@ -56,12 +56,13 @@ protected:
         esc.SetBlankModes(2);
         return esc;
     }
-    // The window, activated and switched to English, as the user would.
-    TfrmInterface& Start()
+    // The window, activated and switched to a language (English unless
+    // said), as the user would.
+    TfrmInterface& Start(const char* language = Names::English1)
     {
         TfrmInterface& w = MakeWindow();
         w.FormActivate();
-        EXPECT_TRUE(user::Choose(w.MenuItem(QString::fromLatin1(Names::English1))));
+        EXPECT_TRUE(user::Choose(w.MenuItem(QString::fromLatin1(language))));
         return w;
     }
 
@@ -115,12 +116,11 @@ protected:
     }
     QString Memo(const char* name) const { return window->Control<QPlainTextEdit>(QString::fromLatin1(name))->toPlainText(); }
     QString FirstLine(const char* memo) const { return Memo(memo).section(QLatin1Char('\n'), 0, 0); }
-    // The English summary of the channel firmware loop, in the window's
-    // texts: no blank between a count and "channels".
-    QString LoopSummary(int ok, int failed) const
+    // The English summary of the channel firmware loop as a user reads it
+    // with the shipped texts: no blank between a count and "channels".
+    static QString LoopSummary(int ok, int failed)
     {
-        return Text("ChannelFinish") + QString::number(ok) + QStringLiteral("channels, ") + Text("ChannelFail")
-            + QString::number(failed) + QStringLiteral("channels");
+        return QStringLiteral("Firmware updated: %1channels, Firmware update failed: %2channels").arg(ok).arg(failed);
     }
     // The frames the window sent since the transcript entry `from`.
     std::vector<sim::Bytes> SentSince(std::size_t from) const
@@ -170,12 +170,12 @@ class ChannelLoopTest : public InterfaceBoxTest {
 protected:
     // Controllers on channels 2, 4 and 7, found by a scan; the firmware list
     // holds one version (as the catalogue would list it).
-    void ThreeChannels(int mode)
+    void ThreeChannels(int mode, const char* language = Names::English1)
     {
         AddBox();
         for (int channel : {2, 4, 7})
             AddController(channel);
-        TfrmInterface& w = Start();
+        TfrmInterface& w = Start(language);
         w.Control<QComboBox>(Names::scbFirmware)->addItem(QStringLiteral("V1.30"));
         w.Box().SetChannelFirmwareUpgrade([this, &w](const QString& caption) {
             calls.push_back({caption, box->SelectedChannel(), w.State().FFrameHead, w.State().FBusy, w.Timer1().isActive()});

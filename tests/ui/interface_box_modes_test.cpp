@@ -238,6 +238,29 @@ INSTANTIATE_TEST_SUITE_P(Modes, InterfaceBoxLoopTest,
                              return "RELAYBOX" + std::to_string(info.param.mode);
                          });
 
+// The summary in the memo as a user reads it in each language: the English
+// text before each count keeps its blank (a "lang.ini" value cannot end in
+// one), the Chinese one runs on.
+TEST_F(ChannelLoopTest, TheSummaryReadsAsTheChosenLanguageWritesIt)
+{
+    const struct {
+        const char* language;
+        const char* summary;
+    } cases[] = {
+        {Names::English1, "Firmware updated: 2channels, Firmware update failed: 1channels"},
+        // (the stand-in upgrade fails only the channel captioned "Channel 4")
+        {Names::Chinese1, "3个通道更新固件完成，0个通道更新固件失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ThreeChannels(2, c.language);
+        ASSERT_TRUE(Press(Names::btnUpgrade2));
+        EXPECT_EQ(FirstLine(Names::vgmMessage), QString::fromUtf8(c.summary));
+        window.reset();
+        backend = std::make_shared<sim::SimBackend>(clock);
+    }
+}
+
 TEST_F(ChannelLoopTest, ChannelsNotCheckedOrNotSelectedAreNotCounted)
 {
     struct Case {

@@ -131,6 +131,38 @@ TEST_P(SettingsExportRoundTrip, ExportThenImportRestoresThePages)
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
 }
 
+// The head of the listing as a user reads it in each language: the English
+// labels keep the blank before the device's texts that a "lang.ini" value
+// cannot end in, the Chinese ones run on.
+TEST_F(SettingsExportTest, TheListingHeadReadsAsTheChosenLanguageWritesIt)
+{
+    const struct {
+        const char* language;
+        const char* head;
+    } cases[] = {
+        {"English1", "------------ESC Info------------\r\n"
+                     "Controller: CAR_ESC\r\n"
+                     "Hardware version: TRELQUIST_456\r\n"
+                     "Firmware version: V3.01\r\n"
+                     "\r\n"
+                     "------------Setting------------\r\n"},
+        {"Chinese1", "------------电调信息------------\r\n"
+                     "器件类型：CAR_ESC\r\n"
+                     "硬件版本：TRELQUIST_456\r\n"
+                     "固件版本：V3.01\r\n"
+                     "\r\n"
+                     "------------参数设置------------\r\n"},
+    };
+    Open({"CAR_ESC TRELQUIST_456", sim::Framing::Link, {"V3.01", "TRELQUIST_456", "CAR_ESC"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(user::Choose(window->MenuItem(QString::fromLatin1(c.language))));
+        Export(QStringLiteral("head.txt"));
+        const QByteArray bytes = ReadFile(QStringLiteral("head.txt"));
+        EXPECT_TRUE(bytes.startsWith(c.head)) << bytes.left(200).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedModels, SettingsExportRoundTrip, ::testing::ValuesIn(ShippedSampleModels()),
                          [](const ::testing::TestParamInfo<SampleModel>& info) { return TestName(info.param); });
 
