@@ -85,6 +85,13 @@ void PaintCurve(QPainter& painter, const CurvePicture& picture)
     painter.drawLine(QPointF(2, 270), QPointF(536, 270));
     painter.drawLine(QPointF(16, 8), QPointF(16, 284));
 
+    // A table as the device holds it may go beyond the curve area; the
+    // editor shows it unchanged, so its line stops at the area's edge rather
+    // than running on over the plot. The clip leaves room for the strokes
+    // and marks of points on the edge, which draw whole.
+    const QRectF area(QPointF(kLeft, kTop), QPointF(kRight, kBottom));
+    painter.save();
+    painter.setClipRect(area.adjusted(-kStroke, -kStroke, kStroke, kStroke), Qt::IntersectClip);
     const int last = std::min(picture.last, static_cast<int>(picture.points.size()) - 1);
     QPolygonF curve;
     for (int i = 0; i <= last; ++i)
@@ -102,4 +109,5 @@ void PaintCurve(QPainter& painter, const CurvePicture& picture)
         painter.setBrush(colour);
         painter.drawEllipse(at(node), 1.0, 1.0);
     }
+    painter.restore();
 }

@@ -29,7 +29,7 @@ signals:
     void MouseUp(QPointF at);
     void MouseEnter();
     void MouseLeave();
-    // Emitted while painting, after the grid; the painter is clipped to the plot.
+    // Emitted while painting, after the grid; the painter is clipped to the widget.
     void Paint(QPainter& painter);
 
 protected:
@@ -49,6 +49,8 @@ private:
 // line through points 0 to `last` (point i at x = 16 + i x step,
 // y = 271 - value) and a
 // small mark on each node, in the colour `markColour` gives for its point.
+// The curve and its marks are clipped to the curve area (x 16 to 528, y 15
+// to 271) and the width of a stroke around it.
 struct CurvePicture {
     std::span<const int32_t> points;
     int last = 0;

@@ -1,5 +1,7 @@
 // What the curve editors paint: black axes, the red curve and the node
 // marks, blue, and orange beyond the lock of a speed curve.
+#include "curve_pixels.h"
+
 #include "pages/table_codec.h"
 #include "pages/ui/tfrm_graph.h"
 #include "pages/ui/tfrm_graph2.h"
@@ -12,19 +14,6 @@
 #include <numeric>
 
 namespace {
-
-// Whether the colour lies within a pixel of (x, y), as 2-pixel strokes and
-// marks cover the pixels around their point.
-::testing::AssertionResult PaintedNear(const QImage& image, int x, int y, const char* argb)
-{
-    const QRgb want = QColor(QString::fromLatin1(argb)).rgb();
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.pixel(x + dx, y + dy) == want)
-                return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << argb << " is not at (" << x << ", " << y << "); the pixel there is "
-                                         << QColor(image.pixel(x, y)).name(QColor::HexArgb).toStdString();
-}
 
 QImage Painted(CurveDialog& editor)
 {

@@ -1,7 +1,9 @@
 // The one-page PDF report from the File menu, read back with poppler.
 #include "report_fixture.h"
 
+#include "pages/ui/tfrm_graph2.h"
 #include "support/refused_writes.h"
+#include "widgets/plot_grid.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -178,6 +180,45 @@ TEST_F(SettingsReportTest, FrequencyCurveLiesBelowTheCurvesOfItsPage)
     const VERSION& model = window->State().FModel;
     ASSERT_EQ(model.items[2].Mode(), ItemMode::FrequencyCurve);
     ExpectText(path, model.items[2].cname, 203, 4454 - 2000 - pictures[2].height - 100);
+}
+
+// A frequency table beyond its editor's range, below the bottom and above
+// the top, shows in the report's picture of the editor inside the plot: the
+// grid from (16, 15) to (528, 271) of PlotGrid1 and a stroke's width around
+// it. The picture is a JPEG: its reds and blues are near, not exact.
+TEST_F(SettingsReportTest, CurveBeyondItsRangeStaysInsideThePlotInThePicture)
+{
+    Open(Model("CAR_ESC TRELQUIST_456 V5"));
+    auto* table = window->Control<QLineEdit>(QStringLiteral("eItem2"));
+    ASSERT_NE(table, nullptr);
+    // 2 to 64 over 256 units: byte 00 is -8 units, 10 is 58, FF is 1045.
+    table->setText(QStringLiteral("00").repeated(8) + QStringLiteral("10").repeated(32)
+                   + QStringLiteral("FF").repeated(24));
+    Print(QStringLiteral("beyond.pdf"));
+    ASSERT_TRUE(sheet->errors.empty()) << sheet->errors.front().toStdString();
+    const std::vector<QByteArray> jpegs = pdf_probe::JpegPictures(ReadFile(QStringLiteral("beyond.pdf")));
+    ASSERT_EQ(jpegs.size(), 3u) << "the header, the page and the brake table's editor";
+    QImage editor;
+    ASSERT_TRUE(editor.loadFromData(jpegs[2], "JPEG"));
+    const TfrmGraph2 probe(nullptr);
+    ASSERT_EQ(editor.size(), probe.size());
+    const QPoint origin = probe.PlotGrid1()->mapTo(&probe, QPoint());
+    const QRect room(origin + QPoint(16 - 2, 15 - 2), QSize(512 + 4, 256 + 4));
+    int inside = 0;
+    int outside = 0;
+    QPoint first;
+    for (int y = 0; y < editor.height(); ++y)
+        for (int x = 0; x < editor.width(); ++x) {
+            const QColor c = editor.pixelColor(x, y);
+            if ((c.red() < 160 && c.blue() < 160) || c.green() > 100 || std::abs(c.red() - c.blue()) < 100)
+                continue; // neither the red line nor a blue mark
+            if (room.contains(x, y))
+                ++inside;
+            else if (outside++ == 0)
+                first = {x, y};
+        }
+    EXPECT_EQ(outside, 0) << "the first at (" << first.x() << ", " << first.y() << ")";
+    EXPECT_GT(inside, 0) << "the curve within its range is drawn";
 }
 
 TEST_F(SettingsReportTest, AirplaneModelWithCalculatorInEnglish)

@@ -3,6 +3,8 @@
 // guards around them.
 #include "table_editing_fixture.h"
 
+#include "curve_pixels.h"
+
 #include "app/ui/controllers.h"
 #include "core/utils.h"
 #include "pages/page_plan.h"
@@ -72,6 +74,65 @@ TEST_F(TableEditingTest, OkWithoutAChangeLeavesEveryTableAsItWas)
     EXPECT_EQ(window->Tables().Graph2Form(), nullptr);
     EXPECT_FALSE(window->HelpArea().isHidden()) << "the help panel is back";
     EXPECT_EQ(Find<QWidget>(QStringLiteral("web"))->isHidden(), webHidden) << "and its browser as it was";
+}
+
+// Tables as a device may hold them, beyond what the curve editors show: the
+// curve stops at the edge of the plot, the grid from (16, 15) to (528, 271)
+// with the width of a stroke around it (where a node on the grid's edge
+// draws its mark whole), and Ok without a change keeps the table. A speed
+// curve loads values below its bottom as the bottom, and a byte curve's
+// bytes all lie within its range, so only the frequency curves go below.
+TEST_F(TableEditingTest, CurvesBeyondTheEditorsRangeStayInsideThePlot)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTables());
+    ASSERT_TRUE(user::Choose(List(3), 64)); // only the speed curve's last point pinned
+    QString speed;
+    for (int k = 0; k < 64; ++k)
+        speed += QStringLiteral("%1").arg(1000 + 150 * k, 4, 16, QLatin1Char('0')).toUpper();
+    // Bytes 0 for points 0 to 7, then a middle value to point 39, then a
+    // high one.
+    const auto steps = [](const char* low, const char* middle, const char* high) {
+        return QString::fromLatin1(low).repeated(8) + QString::fromLatin1(middle).repeated(32)
+            + QString::fromLatin1(high).repeated(24);
+    };
+    const struct {
+        const char* table;
+        int item;
+        QString text;
+        QPoint inRange;           // a point of the curve within the range
+        std::vector<QPoint> edge; // where the curve leaves the plot
+    } cases[] = {
+        // 1000 to 5000 rpm, 15.625 rpm a unit: point k at 9.6 k units, above
+        // the top (256) from point 27 on; the line leaves between points 26
+        // (250) and 27 (259). Every point is a node: the line shows between.
+        {"speed curve", 2, speed, {16 + 10 * 8 + 4, 271 - 101}, {{229, 15}}},
+        // 2 to 64 over 256 units: byte 0 is -8 units, 33 is 128, 255 is 1045.
+        {"drive frequency", 7, steps("00", "21", "FF"), {16 + 20 * 8, 271 - 128}, {{72, 271}, {329, 15}}},
+        // 1 to 32: byte 0 is -8 units, 16 is 124, 40 is 323.
+        {"brake frequency", 8, steps("00", "10", "28"), {16 + 20 * 8, 271 - 124}, {{72, 271}, {333, 15}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Box(c.item)->setText(c.text);
+        QImage shown;
+        QPoint origin; // of the plot in the editor
+        scripted->script = [&shown, &origin](QDialog& editor) {
+            const PlotGrid* plot = editor.findChild<PlotGrid*>(QStringLiteral("PlotGrid1"));
+            ASSERT_NE(plot, nullptr);
+            origin = plot->mapTo(&editor, QPoint());
+            shown = editor.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_TRUE(user::Press(Button(editor, "btnOk")));
+        };
+        ASSERT_TRUE(OpenEditor(c.item));
+        EXPECT_EQ(Box(c.item)->text(), c.text) << "Ok without a change";
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(CurveOnlyIn(shown, QRect(origin + QPoint(16 - 2, 15 - 2), QSize(512 + 4, 256 + 4))));
+        const QImage plot = shown.copy(QRect(origin, QSize(PlotGrid::kWidth, PlotGrid::kHeight)));
+        EXPECT_TRUE(PaintedNear(plot, c.inRange.x(), c.inRange.y(), kCurveColour));
+        for (const QPoint& at : c.edge)
+            EXPECT_TRUE(PaintedNear(plot, at.x(), at.y(), kCurveColour))
+                << "drawn up to the edge at (" << at.x() << ", " << at.y() << ")";
+    }
 }
 
 TEST_F(TableEditingTest, EditorsCarryTheTextsOfTheLanguage)
