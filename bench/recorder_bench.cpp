@@ -57,8 +57,8 @@ std::unique_ptr<TfrmInterface> RecorderWindow(const QString& programFolder, std:
 
 QTableView* SampleTable(TfrmInterface& window) { return window.Control<QTableView>(QString::fromLatin1(Names::StringGrid1)); }
 
-// The samples the table shows, without its heading row.
-int TableRows(TfrmInterface& window) { return SampleTable(window)->model()->rowCount() - 1; }
+// The samples the table shows (its heads are the header, no row).
+int TableRows(TfrmInterface& window) { return SampleTable(window)->model()->rowCount(); }
 
 // The Load button as the user presses it, and the table scrolled to its end.
 void LoadAndShowEnd(TfrmInterface& window)

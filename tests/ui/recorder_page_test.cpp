@@ -1,20 +1,26 @@
 #include "device_round_trip_fixture.h"
+#include "user_actions.h"
 
 #include "sim/sim_rig.h"
 #include "support/shipped_data.h"
 #include "tools/recorder_data.h"
+#include "tools/recorder_rows.h"
 #include "tools/ui/recorder_table_model.h"
 #include "widgets/info_dialog.h"
 #include "widgets/shell_widgets.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <bit>
+#include <charconv>
 
 namespace {
 
@@ -85,6 +91,29 @@ void AppendRecord(sim::Bytes& records, const SAMPLE& s)
             records.push_back(static_cast<uint8_t>(w >> shift));
 }
 
+// A recorder file of `samples` rows as the Save button writes it, row r
+// holding 3r rpm, 10 V and r % 500 hundredths, and r % 4001 hundredths of
+// an ampere; written straight into one buffer, as a million rows are many.
+QByteArray RecorderFileOf(int samples)
+{
+    QByteArray text = "[setup]\r\ncount=" + QByteArray::number(samples + 1) + "\r\n";
+    text.reserve(text.size() + qsizetype{samples} * 64);
+    char number[16], value[16];
+    const auto append = [&](const char* key, int r, const char* valueEnd) {
+        text.append(key)
+            .append(number, std::to_chars(number, number + sizeof number, r).ptr - number)
+            .append('=')
+            .append(value, valueEnd - value)
+            .append("\r\n");
+    };
+    for (int r = 1; r <= samples; ++r) {
+        append("rpm", r, std::to_chars(value, value + sizeof value, int64_t{3} * r).ptr);
+        append("voltage", r, WriteHundredths(1000 + r % 500, value));
+        append("current", r, WriteHundredths(r % 4001, value));
+    }
+    return text;
+}
+
 class RecorderPage : public ShellTest {
 protected:
     void SetUp() override
@@ -132,11 +161,11 @@ protected:
         Press("btnLoad");
     }
     // The cells as the page's view reads them.
-    Table Cells(const char* grid, int fromRow = 1) const
+    Table Cells(const char* grid) const
     {
         const QAbstractItemModel* table = window->Control<QTableView>(QString::fromLatin1(grid))->model();
         Table cells;
-        for (int r = fromRow; r < table->rowCount(); ++r) {
+        for (int r = 0; r < table->rowCount(); ++r) {
             std::vector<QString> row;
             for (int c = 0; c < table->columnCount(); ++c)
                 row.push_back(table->index(r, c).data().toString());
@@ -144,19 +173,30 @@ protected:
         }
         return cells;
     }
-    int SampleRows() const { return window->Control<QTableView>(QStringLiteral("StringGrid1"))->model()->rowCount() - 1; }
+    QTableView* Samples() const { return window->Control<QTableView>(QStringLiteral("StringGrid1")); }
+    int SampleRows() const { return Samples()->model()->rowCount(); }
+    // A row of the sample table by its place in the view (0 the top one).
     std::vector<QString> Row(int row) const
     {
-        const QAbstractItemModel* table = window->Control<QTableView>(QStringLiteral("StringGrid1"))->model();
+        const QAbstractItemModel* table = Samples()->model();
         std::vector<QString> cells;
         for (int c = 0; c < table->columnCount(); ++c)
             cells.push_back(table->index(row, c).data().toString());
         return cells;
     }
+    // The heads of the sample table, as its header shows them.
+    std::vector<QString> Heads() const
+    {
+        const QHeaderView* header = Samples()->horizontalHeader();
+        std::vector<QString> heads;
+        for (int c = 0; c < header->count(); ++c)
+            heads.push_back(header->model()->headerData(c, Qt::Horizontal).toString());
+        return heads;
+    }
     // The summary as shown, each row under the headings minimum, maximum, average.
     Table Summary() const
     {
-        Table cells = Cells("StringGrid2", 0);
+        Table cells = Cells("StringGrid2");
         for (auto& row : cells)
             row.erase(row.begin()); // the hidden column
         return cells;
@@ -288,11 +328,63 @@ TEST_F(RecorderPage, StartWithoutABusyLinkEndsAtOnceWithAnEmptiedTable)
     EXPECT_EQ(Button("btnStart")->text(), QStringLiteral("Start"));
 }
 
-TEST_F(RecorderPage, TheFormsTableHasAHundredRowsWithTheirHeads)
+// The form's 100 rows: the heads in the header over 99 empty rows.
+TEST_F(RecorderPage, TheFormsTableShowsItsHeadsOverNinetyNineEmptyRows)
 {
-    EXPECT_EQ(Cells("StringGrid1", 0).size(), 100u);
-    EXPECT_EQ(Row(0), (std::vector<QString>{"", "转速", "电压", "电流"}));
-    EXPECT_EQ(Row(99), (std::vector<QString>{"", "", "", ""}));
+    EXPECT_FALSE(Samples()->horizontalHeader()->isHidden());
+    EXPECT_EQ(Heads(), (std::vector<QString>{"", "转速", "电压", "电流"}));
+    EXPECT_EQ(Cells("StringGrid1"), Table(99, std::vector<QString>(4)));
+}
+
+// The heads are the header, not a row: at the end of a million samples, as
+// Ctrl+End takes the user there, they are still above the columns, the last
+// row shown is the last sample under its number, and the top row at Ctrl+Home
+// is the first sample.
+TEST_F(RecorderPage, TheHeadsStayAboveTheColumnsAtTheEndOfAMillionSamples)
+{
+    constexpr int kSamples = 1'000'000;
+    WriteFile(QStringLiteral("million.txt"), RecorderFileOf(kSamples));
+    window->resize(1024, 768);
+    window->show();
+    // The window's first activation shows its start page; then the user
+    // picks the motor checker, its recorder page and the table's tab.
+    SettleEvents();
+    window->MenuItem(QStringLiteral("MotorChecker1"))->trigger(); // hidden by this test's configuration
+    SettleEvents();
+    ASSERT_TRUE(user::Click(window->ListBoxItem(9)));
+    window->Control<QTabWidget>(QStringLiteral("TabControl1"))->setCurrentIndex(0);
+    Load(QStringLiteral("million.txt"));
+    ASSERT_EQ(SampleRows(), kSamples);
+    QTableView* table = Samples();
+    ASSERT_TRUE(user::Reachable(table));
+    const auto press = [&](Qt::Key key) {
+        table->setFocus();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier);
+        QCoreApplication::sendEvent(table, &down);
+        SettleEvents();
+    };
+    const auto rowShown = [&](int row) {
+        const QModelIndex cell = table->model()->index(row, 0);
+        return table->viewport()->rect().contains(table->visualRect(cell));
+    };
+    const QHeaderView* header = table->horizontalHeader();
+    const auto headerShown = [&] {
+        return header->isVisible() && header->height() > 0 && header->geometry().bottom() < table->viewport()->geometry().top();
+    };
+
+    press(Qt::Key_End);
+    EXPECT_EQ(table->currentIndex().row(), kSamples - 1);
+    EXPECT_TRUE(rowShown(kSamples - 1));
+    EXPECT_EQ(Row(kSamples - 1), (std::vector<QString>{"1000000", "3000000", "10.00", "37.51"}));
+    EXPECT_TRUE(headerShown());
+    EXPECT_EQ(header->height(), table->rowHeight(kSamples - 1)) << "a fixed row as high as the others";
+    EXPECT_EQ(Heads(), (std::vector<QString>{"", "转速", "电压", "电流"}));
+
+    press(Qt::Key_Home);
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_EQ(table->indexAt(QPoint(0, 0)).row(), 0) << "the top row shown";
+    EXPECT_EQ(Row(0), (std::vector<QString>{"1", "3", "10.01", "0.01"}));
+    EXPECT_TRUE(headerShown());
 }
 
 // A recording longer than 65,536 samples keeps every one: in the table, in
@@ -346,10 +438,10 @@ TEST_F(RecorderPage, AFileWhoseCountExceedsItsRowsShowsEveryCountedRow)
     WriteFile(QStringLiteral("sparse.txt"), "[setup]\ncount=200001\nrpm1=1000\nvoltage1=12.5\ncurrent1=3\nrpm100000=7\n");
     Load(QStringLiteral("sparse.txt"));
     ASSERT_EQ(SampleRows(), 200'000);
-    EXPECT_EQ(Row(1), (std::vector<QString>{"1", "1000", "12.50", "3.00"}));
-    EXPECT_EQ(Row(2), (std::vector<QString>{"2", "0", "0.00", "0.00"}));
-    EXPECT_EQ(Row(100'000), (std::vector<QString>{"100000", "7", "0.00", "0.00"}));
-    EXPECT_EQ(Row(200'000), (std::vector<QString>{"200000", "0", "0.00", "0.00"}));
+    EXPECT_EQ(Row(0), (std::vector<QString>{"1", "1000", "12.50", "3.00"}));
+    EXPECT_EQ(Row(1), (std::vector<QString>{"2", "0", "0.00", "0.00"}));
+    EXPECT_EQ(Row(99'999), (std::vector<QString>{"100000", "7", "0.00", "0.00"}));
+    EXPECT_EQ(Row(199'999), (std::vector<QString>{"200000", "0", "0.00", "0.00"}));
     EXPECT_LE(window->DataRecorder().Table().Rows().HeldRows(), 2 * 4096) << "the rows of 0 cost no memory";
     EXPECT_TRUE(infos->infos.empty());
 }
@@ -386,7 +478,7 @@ TEST_F(RecorderPage, ARecordingBeyondTheBoundKeepsItsFirstSamplesAndSaysSoOnce)
     Record();
     EXPECT_TRUE(backend->Clean()) << backend->Problems();
     ASSERT_EQ(SampleRows(), 40);
-    EXPECT_EQ(Row(40), (std::vector<QString>{"40", "1000", "12.50", "3.00"}));
+    EXPECT_EQ(Row(39), (std::vector<QString>{"40", "1000", "12.50", "3.00"}));
     EXPECT_EQ(Summary()[1], (std::vector<QString>{"1000", "1000", "1000"})) << "the summary of the samples kept";
     EXPECT_EQ(infos->infos, (std::vector<QString>{"The table keeps the first 40 samples; 12 more samples were not kept."}));
 }
@@ -412,7 +504,7 @@ TEST_F(RecorderPage, AFileBeyondTheBoundKeepsItsFirstSamplesAndSaysSoInBothLangu
         WriteFile(QStringLiteral("huge.txt"), "[setup]\ncount=10000003\nrpm10000000=4\nrpm10000001=5\n");
         Load(QStringLiteral("huge.txt"));
         ASSERT_EQ(SampleRows(), 10'000'000) << setting;
-        EXPECT_EQ(Row(10'000'000), (std::vector<QString>{"10000000", "4", "0.00", "0.00"})) << setting;
+        EXPECT_EQ(Row(9'999'999), (std::vector<QString>{"10000000", "4", "0.00", "0.00"})) << setting;
         EXPECT_EQ(infos->infos, (std::vector<QString>{QString::fromUtf8(message)})) << setting;
     }
 }

@@ -116,11 +116,16 @@ QWidget* BuildRecorderPage(QWidget* parent)
     auto* tabs = Named<QTabWidget>(page, Names::TabControl1);
     auto* tableTab = Named<QWidget>(tabs, "TabItem1");
     auto* chartTab = Named<QWidget>(tabs, "TabItem2");
-    // The recorder puts its table of samples (heads in row 0) on this view.
+    // The recorder puts its table of samples on this view. Its heads are
+    // the header, a fixed row that stays above whatever rows are scrolled to,
+    // as high as the rows and set out as their cells, and no button that
+    // selects a column.
     auto* samples = Named<QTableView>(tableTab, Names::StringGrid1);
-    samples->horizontalHeader()->hide();
     samples->verticalHeader()->hide();
     samples->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    samples->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    samples->horizontalHeader()->setSectionsClickable(false);
+    samples->horizontalHeader()->setMinimumHeight(samples->verticalHeader()->defaultSectionSize());
     (new QVBoxLayout(tableTab))->addWidget(samples);
     auto* plot = Named<RecorderPlotGrid>(chartTab, Names::PlotGrid1);
     plot->SetMarks(25);

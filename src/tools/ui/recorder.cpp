@@ -36,7 +36,8 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text)
         table->setItem(row, column, new QTableWidgetItem(text));
 }
 
-// The form's table: 100 rows, the heading row and 99 empty ones.
+// The form's table: 100 rows, the heading row and 99 empty ones; the
+// heads are the view's header, the empty rows the model's.
 constexpr int64_t kFormRows = 99;
 
 // The summary's columns under their headings: minimum, maximum, average.
@@ -174,8 +175,8 @@ void Recorder::btnStartClick()
     ShowRecorded();
     FStatistics.Reset();
     FNotKept = 0;
-    // The table gets its heading row and one empty row, which the first
-    // sample takes.
+    // The table gets one empty row under its heads, which the first sample
+    // takes.
     FTable->Replace(RecorderRows::Blank(1));
     DeviceLink& link = FWindow.Link();
     const QPointer<QPushButton> button(start);

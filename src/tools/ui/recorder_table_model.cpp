@@ -17,8 +17,8 @@ RecorderTableModel::RecorderTableModel(QObject* parent)
 
 int RecorderTableModel::rowCount(const QModelIndex& parent) const
 {
-    // At most kMaxRecorderSamples + 1: an int holds it.
-    return parent.isValid() ? 0 : static_cast<int>(FShown + 1);
+    // At most kMaxRecorderSamples: an int holds it.
+    return parent.isValid() ? 0 : static_cast<int>(FShown);
 }
 
 int RecorderTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
@@ -28,14 +28,19 @@ QVariant RecorderTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const int column = index.column();
-    if (index.row() == 0)
-        return QString::fromUtf8(kHeads[column]);
-    const int64_t sample = index.row() - 1;
+    const int64_t sample = index.row();
     if (sample < FShownBlank)
         return QString();
     if (column == 0)
-        return QString::number(index.row());
+        return QString::number(sample + 1);
     return FRows.Text(sample, Quantity(column - 1));
+}
+
+QVariant RecorderTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+        return QString::fromUtf8(kHeads[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags RecorderTableModel::flags(const QModelIndex& index) const
@@ -56,14 +61,14 @@ void RecorderTableModel::Show()
 {
     // A sample that took the last blank row changes that row's cells.
     if (FShownBlank != FRows.BlankRows()) {
-        const int firstChanged = static_cast<int>(FRows.BlankRows()) + 1;
+        const int firstChanged = static_cast<int>(FRows.BlankRows());
         FShownBlank = FRows.BlankRows();
-        const int lastChanged = static_cast<int>(std::min(FShown, FRows.size()));
+        const int lastChanged = static_cast<int>(std::min(FShown, FRows.size())) - 1;
         if (firstChanged <= lastChanged)
             emit dataChanged(index(firstChanged, 0), index(lastChanged, kColumns - 1));
     }
     if (FRows.size() > FShown) {
-        beginInsertRows(QModelIndex(), static_cast<int>(FShown + 1), static_cast<int>(FRows.size()));
+        beginInsertRows(QModelIndex(), static_cast<int>(FShown), static_cast<int>(FRows.size() - 1));
         FShown = FRows.size();
         endInsertRows();
     }

@@ -5,9 +5,10 @@
 #include <QAbstractTableModel>
 #include <cstdint>
 
-// The recorder's sample table as its view reads it: row 0 the column heads,
-// then a row per sample (column 0 its row number, then rpm, voltage,
-// current), the texts made from the compact rows only for the cells shown.
+// The recorder's sample table as its view reads it: a row per sample
+// (column 0 its row number, counted from 1, then rpm, voltage, current), the
+// texts made from the compact rows only for the cells shown. The column heads
+// are the horizontal header's, so that they stay in view over any row.
 // Samples appended reach the view when Show() announces them, so a
 // recording can fill the table faster than the view needs to follow.
 class RecorderTableModel : public QAbstractTableModel {
@@ -18,6 +19,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // The rows the table holds, shown or not yet.
