@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build pkg-config g++ qt6-base-dev libgl-dev
   libhidapi-dev libudev-dev libsqlite3-dev libtomcrypt-dev libminizip-dev
   zlib1g-dev libjpeg-dev libhpdf-dev libharfbuzz-dev libharfbuzz-subset0 libgtest-dev libgmock-dev
-  fonts-wqy-microhei fonts-liberation2
+  fonts-wqy-microhei fonts-liberation2 qt6-translations-l10n
   xvfb xauth poppler-utils python3
   clang libclang-rt-14-dev
 )

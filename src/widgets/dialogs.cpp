@@ -3,6 +3,14 @@
 #include <QDialog>
 #include <QFileDialog>
 
+namespace {
+
+// The program's name; without a title the window manager shows the
+// executable's file name.
+const char* const kErrorBoxTitle = "ESC Workbench";
+
+} // namespace
+
 int QtDialogs::ExecModal(QDialog& dialog)
 {
     return dialog.exec();
@@ -17,7 +25,7 @@ QMessageBox::StandardButton QtDialogs::Message(QWidget* parent, QMessageBox::Ico
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, QString(), text);
+    QMessageBox::critical(parent, QString::fromLatin1(kErrorBoxTitle), text);
 }
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -17,7 +17,8 @@ public:
     virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
-    // The application's error box for an error that left a handler.
+    // The application's error box for an error that left a handler, titled
+    // with the program's name.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
     // Empty when cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,

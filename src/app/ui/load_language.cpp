@@ -4,6 +4,7 @@
 
 #include "core/ini_document.h"
 #include "app/language_settings.h"
+#include "app/qt_translations.h"
 #include "widgets/shell_widgets.h"
 #include "app/window_texts.h"
 #include "firmware/ui/firmware_catalogue.h"
@@ -97,6 +98,7 @@ void TfrmInterface::LoadLanguage()
     QAction* english = MenuItem(QStringLiteral("English1"));
     const bool isChinese = ChooseLanguage(chinese->isChecked(), english->isChecked(), settings);
     (isChinese ? chinese : english)->setChecked(true);
+    UseQtTranslations(isChinese);
 
     if (!settings.icon.isEmpty() && QFileInfo(settings.icon).isFile())
         setWindowIcon(QIcon(settings.icon));

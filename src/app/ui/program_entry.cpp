@@ -1,10 +1,10 @@
 #include "app/ui/program_entry.h"
 
 #include "app/app_log.h"
+#include "widgets/dialogs.h"
 #include "widgets/program_font.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <exception>
 
@@ -25,10 +25,10 @@ int RunProgram(QApplication& app, ShellOptions options, const ProcessLauncher& l
         window.reset();
     } catch (const std::exception& e) {
         qCCritical(lcApp) << "the program stopped:" << e.what();
-        QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(e.what()));
+        QtDialogs().ShowError(nullptr, QString::fromLocal8Bit(e.what()));
     } catch (...) {
         qCCritical(lcApp) << "the program stopped with an error of unknown kind";
-        QMessageBox::critical(nullptr, QString(), QString());
+        QtDialogs().ShowError(nullptr, QString());
     }
     if (RestartRequested && launch)
         launch(QCoreApplication::applicationFilePath()); // a failure to start is ignored
