@@ -29,5 +29,15 @@ public:
     // Waits, letting events run, until done() is true or timeoutMs passed.
     // Returns done()'s last answer.
     virtual bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) = 0;
+    // Waits, letting events run, until done() is true, without a time-out:
+    // for work on another thread whose end comes to this thread as an event
+    // (done() turns true in its handler). That work takes the machine's
+    // time, not the device's, so a waiter that keeps device time may stand
+    // its clock still meanwhile; by default it waits on its own clock.
+    virtual void WaitForWorker(const std::function<bool()>& done)
+    {
+        while (!WaitUntil(done, UINT32_MAX)) {
+        }
+    }
     virtual Clock& GetClock() = 0;
 };

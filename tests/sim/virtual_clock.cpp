@@ -118,4 +118,14 @@ bool VirtualWaiter::WaitUntil(const std::function<bool()>& done, uint32_t timeou
     }
 }
 
+void VirtualWaiter::WaitForWorker(const std::function<bool()>& done)
+{
+    for (;;) {
+        RunEvents();
+        if (done() || !QCoreApplication::instance())
+            return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 } // namespace sim

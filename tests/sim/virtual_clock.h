@@ -69,6 +69,11 @@ public:
     void Pump() override;
     void Delay(uint32_t ms) override;
     bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) override;
+    // The clock stands while another thread works: between turns the wait
+    // sleeps in the event dispatcher (real time) until the thread's event
+    // comes, so a slow thread costs no virtual time and shows in no
+    // device time-out.
+    void WaitForWorker(const std::function<bool()>& done) override;
     Clock& GetClock() override { return FClock; }
 
     VirtualClock& Virtual() { return FClock; }

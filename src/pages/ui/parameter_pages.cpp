@@ -134,7 +134,9 @@ void ParameterPages::ApplyDefinitionsResult(quint64 generation, bool loaded, con
 bool ParameterPages::WaitForDefinitions()
 {
     const AppState& s = FWindow.State();
-    FWindow.GetWaiter().WaitUntil([this, &s] { return s.FDefinitionsLoaded || FWindow.IsClosing(); }, 0xFFFFFFFFu);
+    // The result comes as the worker's event; how long the worker takes is
+    // the machine's business and no time of the device conversation.
+    FWindow.GetWaiter().WaitForWorker([this, &s] { return s.FDefinitionsLoaded || FWindow.IsClosing(); });
     return s.FDefinitionsLoaded;
 }
 
