@@ -1,5 +1,7 @@
 #include "firmware/update_version_file.h"
 
+#include "core/utf8_text.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <algorithm>
@@ -54,7 +56,8 @@ std::optional<QDomElement> Root(const QByteArray& xml, QString& fault)
     QDomDocument document;
     QString message;
     int line = 0;
-    if (!document.setContent(xml, &message, &line)) {
+    // The XML reader takes one leading mark and would stop at a second.
+    if (!document.setContent(xml.sliced(LeadingByteOrderMarks(xml)), &message, &line)) {
         fault = QStringLiteral("The version file is not XML: %1 (line %2).").arg(message).arg(line);
         return std::nullopt;
     }

@@ -62,6 +62,10 @@ TEST(LocalVersionFile, ReadsWhatItCanAndKeepsTheRest)
          Xml("<Version>1.0.9</Version>", "<Readme>x</Readme>"), false, false, 0, 0, "1.0.9", ""},
         {"no Database element", "<update><Software><Version>1</Version></Software></update>", false, false, 0, 0,
          "", ""},
+        {"a byte-order mark", "\xEF\xBB\xBF" + Xml("<Version>1.0.9</Version>", "<Version>2014-03-20</Version>"), true,
+         false, 0, 0, "1.0.9", "2014-03-20"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + Xml("<Version>1.0.9</Version>", "<Version>2014-03-20</Version>"),
+         true, false, 0, 0, "1.0.9", "2014-03-20"},
         {"not XML", "version=1.0.9", false, false, 0, 0, "", ""},
         {"empty", "", false, false, 0, 0, "", ""},
     };
